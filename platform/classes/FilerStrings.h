@@ -19,4 +19,12 @@ inline constexpr const char* SErrorReadingProp = "Error reading %s.%s: %s";
 inline constexpr const char* SRootMismatch = "Invalid stream format: root component is of class %s, expected %s";
 inline constexpr const char* SInvalidIdentValue = "Invalid stream format: '%s' is not a valid identifier";
 
+inline constexpr const char* SAncestorNotFound = "Ancestor for '%s' not found";
+inline constexpr const char* SNoReferenceClass = "Error reading %s: '%s' is not a %s";
+inline constexpr const char* SStrTooLong = "Name too long to be written: %s";
+
+inline constexpr const char* SCharExpectedQ = "'%s' expected";
+inline constexpr const char* SEndOfTextExpected = "End of text expected after the last 'end'";
+inline constexpr const char* SPropertyValueExpected = "Property value expected";
+
 }  // namespace vesk
