@@ -138,6 +138,13 @@ void PutLE(TWriter* w, T v) {
 }
 }  // namespace
 
+void TWriter::WriteObjectHeader(TFilerFlags Flags, int AChildPos, const String& ClassName, const String& Name) {
+    if (ClassName.size() >= 0xF0) throw EWriteError(Format(SStrTooLong, ClassName.substr(0, 64)));
+    WritePrefix(Flags, AChildPos);
+    WriteStr(ClassName);
+    WriteStr(Name);
+}
+
 void TWriter::WriteInteger(int64_t Value) {
     if (Value >= INT8_MIN && Value <= INT8_MAX) {
         WriteValue(vaInt8);
@@ -287,9 +294,7 @@ void TWriter::WriteData(TComponent* Instance) {
     TFilerFlags flags;
     if (FAncestor) flags += ffInherited;
     if (Instance->GetComponentState().Contains(csInline)) flags += ffInline;
-    WritePrefix(flags, 0);
-    WriteStr(Instance->ClassName());
-    WriteStr(Instance->GetName());
+    WriteObjectHeader(flags, 0, Instance->ClassName(), Instance->GetName());
     WriteProperties(Instance);
     WriteListEnd();
     if (!FIgnoreChildren) Instance->GetChildren([this](TComponent* Child) { WriteChild(Child); }, FRoot);

@@ -96,6 +96,9 @@ public:
     // --- values ---
     void WriteSignature();
     void WritePrefix(TFilerFlags Flags, int AChildPos);
+    // Prefix, class name and object name. A class name's length byte must not look like a
+    // prefix, so class names are shorter than 240 bytes.
+    void WriteObjectHeader(TFilerFlags Flags, int AChildPos, const String& ClassName, const String& Name);
     void WriteValue(TValueType Value);
     void WriteListBegin() { WriteValue(vaList); }
     void WriteListEnd() { WriteValue(vaNull); }

@@ -211,14 +211,16 @@ private:
             case vaExtended:
             case vaDouble: FOut += FormFloatText(FReader.ReadFloat()); return;
             case vaSingle: {
+                // The text form has no non-finite single or date; they keep their value as
+                // extended ones.
                 const float f = FReader.ReadSingle();
-                FOut += (std::isfinite(f) ? ShortestSingle(f) : NonFinite(f)) + "s";
+                FOut += std::isfinite(f) ? ShortestSingle(f) + "s" : NonFinite(f);
                 return;
             }
             case vaCurrency: FOut += std::to_string(FReader.ReadCurrencyRaw()) + "c"; return;
             case vaDate: {
                 const double d = FReader.ReadDate().Value;
-                FOut += (std::isfinite(d) ? ShortestFloat(d) : NonFinite(d)) + "d";
+                FOut += std::isfinite(d) ? ShortestFloat(d) + "d" : NonFinite(d);
                 return;
             }
             case vaString:
@@ -363,6 +365,12 @@ public:
     int Line() const { return FTokenLine; }
 
     bool IsChar(char c) const { return FKind == tkChar && FChar == c; }
+    // The first character after the current token, past blanks ('\0' at the end).
+    char PeekChar() const {
+        size_t p = FPos;
+        while (p < FText.size() && static_cast<unsigned char>(FText[p]) <= ' ') ++p;
+        return p < FText.size() ? FText[p] : '\0';
+    }
     bool IsSymbol(const char* s) const { return FKind == tkSymbol && SameText(FSymbol, s); }
 
     [[noreturn]] void Error(const String& Message) const { throw EParserError(Format(SParseError, Message, FTokenLine)); }
@@ -586,7 +594,11 @@ private:
         TTextToBinary& FConv;
     };
 
-    bool AtObjectStart() const { return FLex.IsSymbol("object") || FLex.IsSymbol("inherited") || FLex.IsSymbol("inline"); }
+    // A keyword followed by '=' or '.' is a property of that name.
+    bool AtKeyword(const char* Word) const {
+        return FLex.IsSymbol(Word) && FLex.PeekChar() != '=' && FLex.PeekChar() != '.';
+    }
+    bool AtObjectStart() const { return AtKeyword("object") || AtKeyword("inherited") || AtKeyword("inline"); }
 
     String Ident() {
         FLex.CheckSymbol();
@@ -617,6 +629,7 @@ private:
             name = cls;
             cls = Ident();
         }
+        if (cls.size() >= 0xF0 || name.size() > 255) FLex.Error(Format(SStrTooLong, cls.substr(0, 64)));
         int64_t pos = 0;
         if (FLex.IsChar('[')) {
             FLex.Next();
@@ -628,15 +641,13 @@ private:
             FLex.CheckChar(']');
             FLex.Next();
         }
-        FWriter.WritePrefix(flags, static_cast<int>(pos));
-        FWriter.WriteStr(cls);
-        FWriter.WriteStr(name);
-        while (!FLex.IsSymbol("end") && !AtObjectStart()) {
+        FWriter.WriteObjectHeader(flags, static_cast<int>(pos), cls, name);
+        while (!AtKeyword("end") && !AtObjectStart()) {
             if (FLex.Kind() == tkEnd) FLex.Error(Format(SCharExpectedQ, "end"));
             Property();
         }
         FWriter.WriteListEnd();
-        while (!FLex.IsSymbol("end")) {
+        while (!AtKeyword("end")) {
             if (FLex.Kind() == tkEnd) FLex.Error(Format(SCharExpectedQ, "end"));
             Object();
         }
@@ -732,7 +743,7 @@ private:
                     FLex.Next();
                 }
                 FWriter.WriteListBegin();
-                while (!FLex.IsSymbol("end")) {
+                while (!AtKeyword("end")) {
                     if (FLex.Kind() == tkEnd) FLex.Error(Format(SCharExpectedQ, "end"));
                     Property();
                 }

@@ -22,6 +22,8 @@ TEST(FormText, ReadsTheVariantsFormFilesUseAndWritesTheCanonicalForm) {
         {"set spacing", "object A: TX\n  S = [ a ,b]\n  E = [ ]\nend", "object A: TX\n  S = [a, b]\n  E = []\nend\n"},
         {"binary across lines", "object A: TX\n  D = {\n 0a 0B\n 0c }\nend", "object A: TX\n  D = {0A0B0C}\nend\n"},
         {"surrogate pair split over a continuation", "object A: TX\n  S = #55357 +\n #56832\nend", "object A: TX\n  S = #55357#56832\nend\n"},
+        {"keywords as property names", "object A: TX\n  end = 1\n  object.x = 2\n  C = <\n    item\n      end = 3\n    end>\nend",
+         "object A: TX\n  end = 1\n  object.x = 2\n  C = <\n    item\n      end = 3\n    end>\nend\n"},
         {"identifiers True False nil", "object A: TX\n  B = true\n  N = NIL\nend", "object A: TX\n  B = True\n  N = nil\nend\n"},
     };
     for (const auto& c : cases) {
@@ -75,10 +77,12 @@ TEST(FormText, SyntaxErrorsNameTheirLine) {
         {"collection without item", "object A: TX\n  C = <\n    thing\n  end>\nend\n", 3},
         {"text after the last end", "object A: TX\nend\nobject B: TY\nend\n", 3},
         {"name longer than a short string", nullptr, 2},
+        {"class name whose length byte would read as flags", nullptr, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const String text = c.text ? String(c.text) : "object A: TX\n  " + String(300, 'p') + " = 1\nend\n";
+        String text = c.text ? String(c.text) : "object A: TX\n  " + String(300, 'p') + " = 1\nend\n";
+        if (!c.text && c.line == 1) text = "object A: T" + String(240, 'x') + "\nend\n";
         try {
             ObjectTextToBinary(text);
             ADD_FAILURE() << "no error";
