@@ -373,7 +373,10 @@ public:
     }
     bool IsSymbol(const char* s) const { return FKind == tkSymbol && SameText(FSymbol, s); }
 
-    [[noreturn]] void Error(const String& Message) const { throw EParserError(Format(SParseError, Message, FTokenLine)); }
+    [[noreturn]] void Error(const String& Message) const { ErrorAt(FTokenLine, Message); }
+    [[noreturn]] static void ErrorAt(int Line, const String& Message) {
+        throw EParserError(Format(SParseError, Message, Line));
+    }
     void CheckChar(char c) const {
         if (!IsChar(c)) Error(Format(SCharExpectedQ, String(1, c)));
     }
@@ -623,13 +626,14 @@ private:
         if (FLex.IsSymbol("inherited")) flags += ffInherited;
         else if (FLex.IsSymbol("inline")) flags += ffInline;
         FLex.Next();
+        const int headerLine = FLex.Line();
         String name, cls = Ident();
         if (FLex.IsChar(':')) {
             FLex.Next();
             name = cls;
             cls = Ident();
         }
-        if (cls.size() >= 0xF0 || name.size() > 255) FLex.Error(Format(SStrTooLong, cls.substr(0, 64)));
+        if (cls.size() >= 0xF0 || name.size() > 255) FLex.ErrorAt(headerLine, Format(SStrTooLong, cls.substr(0, 64)));
         int64_t pos = 0;
         if (FLex.IsChar('[')) {
             FLex.Next();
