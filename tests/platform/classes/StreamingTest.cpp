@@ -408,3 +408,34 @@ TEST(Streaming, ReadsOldSingleByteAndWideStrings) {
     ReadImage(wide, &s);
     EXPECT_EQ(s.FCaption, "\xD0\xBA\xD1\x8B");
 }
+
+TEST(Streaming, IgnoreChildrenSkipsChildObjectsBothWays) {
+    SampleTree t;
+    TMemoryStream ms;
+    TWriter w(&ms);
+    w.SetIgnoreChildren(true);
+    w.WriteRootComponent(&t.root);
+    const auto bytes = ms.Bytes();
+    EXPECT_EQ(ObjectBinaryToText(String(bytes.begin(), bytes.end())), "object Root: TSample\n  Items = <>\nend\n");
+
+    TStringStream s(Image(&t.root));
+    TReader r(&s);
+    r.SetIgnoreChildren(true);
+    TSample copy(nullptr);
+    r.ReadRootComponent(&copy);
+    EXPECT_EQ(copy.GetComponentCount(), 0);
+    EXPECT_EQ(r.Remaining(), 0);
+}
+
+TEST(Streaming, PropertyPathsByName) {
+    SampleTree t;
+    SetPropValue(t.a, "Font.Size", "14");
+    SetPropValue(t.a, "Font.Style", "[ssItalic]");
+    EXPECT_EQ(t.a->FFont->FSize, 14);
+    EXPECT_EQ(GetPropValue(t.a, "font.style"), "[ssItalic]");
+    EXPECT_EQ(GetPropValue(t.a, "When"), "45000.5");
+    SetPropValue(t.a, "Buddy", "");
+    EXPECT_EQ(t.a->FBuddy, nullptr);
+    EXPECT_THROW(SetPropValue(t.a, "Font.Missing", "1"), EPropertyError);
+    EXPECT_THROW(SetPropValue(t.a, "Items", "x"), EPropertyError);
+}
