@@ -17,6 +17,12 @@ HDC CreateImageDC(TRasterImage* image);
 void DeleteDC(HDC dc);
 TRasterImage* GetDCImage(HDC dc);
 
+// The surface's own limit on drawing, kept apart from the clip region that SelectClipRgn and
+// friends change (a window's update region while it paints). Device pixels; nullptr = none.
+void SetSystemClipRegion(HDC dc, const TRegion* rgn);
+// The bit depth GetNearestColor reduces colours to (32 by default).
+void SetDCBitsPerPixel(HDC dc, Integer bits);
+
 // Pushes the state (colours, modes, font, clipping, mapping); RestoreDC(dc, -1) pops the last,
 // RestoreDC(dc, n) goes back to what SaveDC answered n.
 Integer SaveDC(HDC dc);

@@ -39,7 +39,7 @@ public:
     TPixel At(Integer x, Integer y) const { return FPixels[Index(x, y)]; }
     void Set(Integer x, Integer y, TPixel p) { FPixels[Index(x, y)] = p; }
 
-    // Moves the pixels of r (clipped to the image) by dx, dy; what lands outside is dropped and
+    // Moves the pixels of r (clipped to the image) by dx, dy; what lands outside r is dropped and
     // the uncovered part keeps its old pixels. Window scrolling uses it.
     void Scroll(const TRect& r, Integer dx, Integer dy);
     // True when some pixel's alpha is below 255.
