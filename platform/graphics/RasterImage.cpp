@@ -1,0 +1,45 @@
+#include "platform/graphics/RasterImage.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vesk {
+
+void TRasterImage::SetSize(Integer w, Integer h, TPixel fill) {
+    w = std::max(w, 0);
+    h = std::max(h, 0);
+    if (w == FWidth && h == FHeight) return;
+    std::vector<TPixel> pixels(static_cast<size_t>(w) * static_cast<size_t>(h), fill);
+    const Integer cw = std::min(w, FWidth), ch = std::min(h, FHeight);
+    for (Integer y = 0; y < ch; ++y)
+        std::memcpy(pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w), Scanline(y),
+                    static_cast<size_t>(cw) * sizeof(TPixel));
+    FPixels = std::move(pixels);
+    FWidth = w;
+    FHeight = h;
+}
+
+void TRasterImage::Fill(TPixel p) { std::fill(FPixels.begin(), FPixels.end(), p); }
+
+void TRasterImage::Scroll(const TRect& area, Integer dx, Integer dy) {
+    TRect src;
+    if (!IntersectRect(src, area, BoundsRect())) return;
+    TRect dst = src;
+    dst.Offset(dx, dy);
+    TRect clipped;  // where pixels land: inside the area
+    if (!IntersectRect(clipped, dst, src)) return;
+    const Integer w = clipped.Width();
+    auto copyRow = [&](Integer y) {
+        std::memmove(Scanline(y) + clipped.Left, Scanline(y - dy) + (clipped.Left - dx), static_cast<size_t>(w) * sizeof(TPixel));
+    };
+    if (dy > 0)
+        for (Integer y = clipped.Bottom - 1; y >= clipped.Top; --y) copyRow(y);
+    else
+        for (Integer y = clipped.Top; y < clipped.Bottom; ++y) copyRow(y);
+}
+
+bool TRasterImage::HasAlpha() const {
+    return std::any_of(FPixels.begin(), FPixels.end(), [](TPixel p) { return (p >> 24) != 0xFF; });
+}
+
+}  // namespace vesk

@@ -1,0 +1,180 @@
+// Fonts and text on Qt.
+//   FontHandle (intern the description) → Entry → QFont made on first use (Resolve):
+//     family through the substitution table, pixel size from the height, no kerning
+//   FontMetrics / TextWidth → QFontMetrics (widths cached per font)
+//   DrawText → QPainter over the image (WrapImage), clipped to the region
+//
+// Pixel size: a negative height is the character height, which is Qt's pixel size; a
+// positive height is the cell height (ascent + descent), scaled through the metrics of a
+// large reference size. With DejaVu Sans, "MS Sans Serif" at -11 gives a cell of 13 pixels.
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QRegion>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/graphics/GraphicsBackend.h"
+#include "platform/qt/QtApp.h"
+#include "platform/qt/QtImage.h"
+#include "platform/rtl/SysUtils.h"
+
+namespace vesk::backend {
+
+namespace {
+
+struct TSubstitute {
+    const char* Name;
+    const char* Family;
+};
+
+// Windows family names and the installed families that stand in for them.
+constexpr TSubstitute kSubstitutes[] = {
+    {"MS Sans Serif", "DejaVu Sans"}, {"Microsoft Sans Serif", "DejaVu Sans"}, {"MS Shell Dlg", "DejaVu Sans"},
+    {"MS Shell Dlg 2", "DejaVu Sans"}, {"Tahoma", "DejaVu Sans"},          {"Arial", "DejaVu Sans"},
+    {"Segoe UI", "DejaVu Sans"},     {"Verdana", "DejaVu Sans"},           {"Helvetica", "DejaVu Sans"},
+    {"System", "DejaVu Sans"},       {"Times New Roman", "DejaVu Serif"},  {"MS Serif", "DejaVu Serif"},
+    {"Courier New", "DejaVu Sans Mono"}, {"Courier", "DejaVu Sans Mono"},  {"Consolas", "DejaVu Sans Mono"},
+    {"Lucida Console", "DejaVu Sans Mono"}, {"Fixedsys", "DejaVu Sans Mono"}, {"Terminal", "DejaVu Sans Mono"},
+};
+
+struct TEntry {
+    TFontDesc Desc;
+    std::unique_ptr<QFont> Font;
+    std::unique_ptr<QFontMetrics> Metrics;
+    TTextMetric TM;
+    std::unordered_map<String, Integer> Widths;
+};
+
+struct TRegistry {
+    std::vector<std::unique_ptr<TEntry>> Entries;  // handle = index + 1
+    std::map<String, HFONT> ByKey;
+};
+
+TRegistry& Registry() {
+    static TRegistry* r = new TRegistry;  // used until exit, also by late static destructors
+    return *r;
+}
+
+String Key(const TFontDesc& d) {
+    return d.Name + '\x1f' + IntToStr(d.Height) + '\x1f' + IntToStr(int64_t(d.Style.Mask())) + '\x1f' +
+           IntToStr(d.Charset) + '\x1f' + IntToStr(d.Pitch) + '\x1f' + IntToStr(d.Orientation);
+}
+
+TEntry& Resolve(HFONT h) {
+    TRegistry& r = Registry();
+    if (h == 0 || h > r.Entries.size()) h = TFont().GetHandle();
+    TEntry& e = *r.Entries[h - 1];
+    if (e.Font) return e;
+    EnsureQtApplication();
+    auto f = std::make_unique<QFont>(QString::fromStdString(ResolvedFamily(e.Desc.Name, e.Desc.Pitch)));
+    f->setKerning(false);
+    f->setHintingPreference(QFont::PreferFullHinting);
+    f->setBold(e.Desc.Style.Contains(fsBold));
+    f->setItalic(e.Desc.Style.Contains(fsItalic));
+    f->setUnderline(e.Desc.Style.Contains(fsUnderline));
+    f->setStrikeOut(e.Desc.Style.Contains(fsStrikeOut));
+    if (e.Desc.Pitch == fpFixed) f->setFixedPitch(true);
+    int px = 11;
+    if (e.Desc.Height < 0) px = -e.Desc.Height;
+    else if (e.Desc.Height > 0) {
+        QFont ref(*f);
+        ref.setPixelSize(100);
+        const QFontMetricsF m(ref);
+        px = std::max(1, static_cast<int>(std::lround(e.Desc.Height * 100.0 / (m.ascent() + m.descent()))));
+    }
+    f->setPixelSize(px);
+    e.Metrics = std::make_unique<QFontMetrics>(*f);
+    const QFontMetrics& m = *e.Metrics;
+    TTextMetric& tm = e.TM;
+    tm.tmAscent = m.ascent();
+    tm.tmDescent = m.descent();
+    tm.tmHeight = tm.tmAscent + tm.tmDescent;
+    tm.tmInternalLeading = std::max(0, tm.tmHeight - px);
+    tm.tmExternalLeading = std::max(0, m.leading());
+    tm.tmAveCharWidth = m.horizontalAdvance(QLatin1Char('x'));
+    tm.tmMaxCharWidth = m.maxWidth();
+    tm.tmWeight = f->bold() ? 700 : 400;
+    tm.tmOverhang = 0;
+    tm.tmItalic = f->italic() ? 1 : 0;
+    tm.tmUnderlined = f->underline() ? 1 : 0;
+    tm.tmStruckOut = f->strikeOut() ? 1 : 0;
+    tm.tmPitchAndFamily = QFontInfo(*f).fixedPitch() ? 0 : 1;  // bit 0 set: variable pitch
+    tm.tmCharSet = e.Desc.Charset;
+    e.Font = std::move(f);
+    return e;
+}
+
+}  // namespace
+
+String ResolvedFamily(const String& name, TFontPitch pitch) {
+    for (const TSubstitute& s : kSubstitutes)
+        if (SameText(name, s.Name)) return s.Family;
+    if (name.empty() || SameText(name, "Default")) return pitch == fpFixed ? "DejaVu Sans Mono" : "DejaVu Sans";
+    return name;
+}
+
+HFONT FontHandle(const TFontDesc& desc) {
+    TRegistry& r = Registry();
+    const String key = Key(desc);
+    auto it = r.ByKey.find(key);
+    if (it != r.ByKey.end()) return it->second;
+    auto e = std::make_unique<TEntry>();
+    e->Desc = desc;
+    r.Entries.push_back(std::move(e));
+    const HFONT h = r.Entries.size();
+    r.ByKey.emplace(key, h);
+    return h;
+}
+
+const TFontDesc& FontDescription(HFONT font) {
+    TRegistry& r = Registry();
+    if (font == 0 || font > r.Entries.size()) font = TFont().GetHandle();
+    return r.Entries[font - 1]->Desc;
+}
+
+TTextMetric FontMetrics(HFONT font) { return Resolve(font).TM; }
+
+Integer TextWidth(HFONT font, const String& text, bool) {
+    if (text.empty()) return 0;
+    TEntry& e = Resolve(font);
+    auto it = e.Widths.find(text);
+    if (it != e.Widths.end()) return it->second;
+    const Integer w = e.Metrics->horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    if (e.Widths.size() > 8192) e.Widths.clear();
+    e.Widths.emplace(text, w);
+    return w;
+}
+
+void DrawText(TRasterImage& image, HFONT font, Integer x, Integer y, const String& text, TColorRef color,
+              const TRegion& clip, bool rtl, Integer underlineIndex) {
+    if (text.empty() || clip.IsEmpty() || image.Empty()) return;
+    TEntry& e = Resolve(font);
+    QImage target = WrapImage(image);
+    QPainter p(&target);
+    QRegion region;
+    for (const TRect& r : clip.GetRects()) region += QRect(r.Left, r.Top, r.Width(), r.Height());
+    p.setClipRegion(region);
+    p.setFont(*e.Font);
+    const QColor c(GetRValue(color), GetGValue(color), GetBValue(color));
+    p.setPen(c);
+    p.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const Integer w = TextWidth(font, text, rtl);
+    const QRect box(x, y, w + 1, e.TM.tmHeight);
+    p.drawText(box, Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, s);
+    if (underlineIndex >= 0 && underlineIndex < static_cast<Integer>(text.size()) && !rtl) {
+        const QString before = QString::fromUtf8(text.data(), underlineIndex);
+        const Integer len = Utf8CharSize(text, static_cast<size_t>(underlineIndex));
+        const QString ch = QString::fromUtf8(text.data() + underlineIndex, len);
+        const Integer ux = x + e.Metrics->horizontalAdvance(before);
+        const Integer uw = e.Metrics->horizontalAdvance(ch);
+        p.fillRect(QRect(ux, y + e.TM.tmAscent + 1, std::max(1, uw), 1), c);
+    }
+}
+
+}  // namespace vesk::backend

@@ -1,0 +1,1 @@
+set(VESK_AREA_SOURCES QtApp.cpp QtFonts.cpp QtImage.cpp)
