@@ -436,9 +436,6 @@ void TCustomGrid::CreateParams(TCreateParams& Params) {
 
 void TCustomGrid::CreateWnd() {
     inherited::CreateWnd();
-    // Bars that the style does not name stay off; the others appear with their range.
-    if (!(FScrollBars == ssVertical || FScrollBars == ssBoth)) vesk::ShowScrollBar(GetHandle(), SB_VERT, false);
-    if (!(FScrollBars == ssHorizontal || FScrollBars == ssBoth)) vesk::ShowScrollBar(GetHandle(), SB_HORZ, false);
     UpdateScrollRange();
 }
 
@@ -889,9 +886,13 @@ void TCustomGrid::UpdateEdit() {
 void TCustomGrid::HideEdit() {
     if (!FInplaceEdit) return;
     auto hide = ScopeExit([this] {
+        const bool shown = FInplaceEdit->GetVisible();
+        const Integer col = FInplaceCol, row = FInplaceRow;
         FInplaceCol = -1;
         FInplaceRow = -1;
         FInplaceEdit->Hide();
+        // The cell was left alone while the editor covered it.
+        if (shown && col >= 0 && row >= 0) InvalidateCell(col, row);
     });
     UpdateText();
 }

@@ -30,8 +30,6 @@ using TGridScrollDirection = TSet<TGridScrollDirectionItem, 4>;
 
 enum TEditStyle { esSimple, esEllipsis, esPickList };
 
-enum TBorderStyle { bsNone, bsSingle };
-
 struct TGridCoord {
     Integer X = 0;
     Integer Y = 0;

@@ -15,6 +15,7 @@
 
 #include "platform/classes/Strings.h"
 #include "platform/controls/Controls.h"
+#include "platform/controls/Forms.h"
 #include "platform/grids/GridTypes.h"
 
 namespace vesk {
@@ -67,7 +68,6 @@ public:
     bool PosEqual(const TRect& Rect) const;
     bool GetVisible() const;
     void SetFocus() override;
-    void Invalidate() override;
     // Asks the grid for text, mask and length limit of its current cell.
     virtual void UpdateContents();
 

@@ -266,15 +266,6 @@ void TInplaceEdit::SetFocus() {
     if (FNative) FNative->SetFocus();
 }
 
-void TInplaceEdit::Invalidate() {
-    inherited::Invalidate();
-    // The cell under the editor shows through while it moves: keep the grid's pixels right.
-    if (FGrid && FGrid->HandleAllocated() && HandleAllocated() && GetVisible()) {
-        const TRect r = GetBoundsRect();
-        vesk::ValidateRect(FGrid->GetHandle(), &r);
-    }
-}
-
 void TInplaceEdit::UpdateContents() {
     if (!FGrid) return;
     SetText(String());
@@ -865,6 +856,7 @@ void TInplaceEditList::WndProc(TMessage& Message) {
             FSkipChar = false;
             if (skip) return;
         } else {
+            FSkipChar = false;
             const Word original = key;
             DoDropDownKeys(key, KeyDataToShiftState(Message.LParam));
             Message.WParam = key;
