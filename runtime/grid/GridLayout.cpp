@@ -149,7 +149,7 @@ void TVeskCustomDBGrid::DefineFieldMap() {
         return;
     }
     FDataLink->SetCustomMap(false);
-    TFieldList* list = FDataLink->GetDataSet()->GetFieldList();
+    TFields* list = FDataLink->GetDataSet()->GetFieldList();
     for (int i = 0; i < list->GetCount(); ++i) {
         TField* f = list->GetField(i);
         if (f->GetVisible()) FDataLink->AddMapping(f->GetFullName());
