@@ -1,0 +1,215 @@
+// The in-place editor cycle: when it shows, the text going in and out, the pick list and the
+// ellipsis button.
+#include "GridTestKit.h"
+
+namespace vesk::gridtest {
+namespace {
+
+class Editor : public GridFixture {
+protected:
+    void SetUp() override {
+        GridFixture::SetUp();
+        Grid->SetOptions(Grid->GetOptions() + goEditing);
+        Grid->SetCells(1, 1, "alpha");
+        Grid->SetCells(2, 1, "beta");
+    }
+    TInplaceEdit* Edit() { return Grid->GetInplaceEditor(); }
+    bool EditorShowing() { return Edit() && Edit()->GetVisible(); }
+};
+
+TEST_F(Editor, F2ShowsTheEditorOverTheCurrentCellWithItsText) {
+    EXPECT_FALSE(EditorShowing());
+    Key(VK_F2);
+    ASSERT_TRUE(EditorShowing());
+    EXPECT_TRUE(Grid->GetEditorMode());
+    EXPECT_EQ(Edit()->GetBoundsRect(), Grid->CellRect(1, 1));
+    EXPECT_EQ(Edit()->GetText(), "alpha");
+    EXPECT_EQ(GetFocus(), Edit()->GetHandle());
+    // F2 puts the caret at the end instead of selecting everything.
+    EXPECT_EQ(Edit()->GetSelLength(), 0);
+    EXPECT_EQ(Edit()->GetSelStart(), 5);
+}
+
+TEST_F(Editor, NoEditorWithoutEditingOrWithRowSelect) {
+    Grid->SetOptions(Grid->GetOptions() - goEditing);
+    Key(VK_F2);
+    Char(U'x');
+    EXPECT_FALSE(EditorShowing());
+    Grid->SetOptions(Grid->GetOptions() + goEditing + goRowSelect);
+    Key(VK_F2);
+    EXPECT_FALSE(EditorShowing());
+    EXPECT_EQ(Grid->GetCells(1, 1), "alpha");
+}
+
+TEST_F(Editor, TypingOpensTheEditorAndReplacesTheText) {
+    Char(U'x');
+    ASSERT_TRUE(EditorShowing());
+    Char(U'y');
+    EXPECT_EQ(Edit()->GetText(), "xy");
+    // The grid hears of every change, for the cell the editor was filled for.
+    ASSERT_FALSE(Grid->EditTextsSet.empty());
+    EXPECT_EQ(Grid->EditTextsSet.back().first, TGridCoord(1, 1));
+    EXPECT_EQ(Grid->GetCells(1, 1), "xy");
+}
+
+TEST_F(Editor, EnterTogglesTheEditorAndLeavesTheTextInTheCell) {
+    Key(VK_F2);
+    Char(U'!');
+    Char(U'\r');
+    EXPECT_FALSE(EditorShowing());
+    EXPECT_FALSE(Grid->GetEditorMode());
+    EXPECT_EQ(Grid->GetCells(1, 1), "alpha!");
+    EXPECT_EQ(GetFocus(), Grid->GetHandle());
+    Char(U'\r');
+    EXPECT_TRUE(EditorShowing());
+}
+
+TEST_F(Editor, CursorKeysLeaveTheCellAndTheEditorFollows) {
+    Grid->SetOptions(Grid->GetOptions() + goAlwaysShowEditor);
+    ASSERT_TRUE(EditorShowing());
+    Key(VK_DOWN);
+    EXPECT_EQ(Grid->GetRow(), 2);
+    EXPECT_EQ(Edit()->GetBoundsRect(), Grid->CellRect(1, 2));
+    // With the whole text selected Right leaves the cell.
+    Key(VK_UP);
+    Key(VK_RIGHT);
+    EXPECT_EQ(Grid->GetCol(), 2);
+    EXPECT_EQ(Edit()->GetText(), "beta");
+}
+
+TEST_F(Editor, BackspaceAndDeleteEditTheText) {
+    Key(VK_F2);
+    Char(8);
+    EXPECT_EQ(Edit()->GetText(), "alph");
+    Key(VK_HOME);
+    Key(VK_DELETE);
+    EXPECT_EQ(Edit()->GetText(), "lph");
+}
+
+TEST_F(Editor, TheLimitAndAcceptedKeysComeFromTheGrid) {
+    class TLimitedGrid : public TRecordingGrid {
+    public:
+        using TRecordingGrid::TRecordingGrid;
+
+    protected:
+        Integer GetEditLimit() override { return 3; }
+        bool CanEditAcceptKey(TKeyChar Key) override { return Key >= U'0' && Key <= U'9'; }
+    };
+    auto* grid = new TLimitedGrid(Form);
+    grid->SetParent(Form);
+    grid->SetBounds(0, 0, Width, Height);
+    grid->SetOptions(grid->GetOptions() + goEditing);
+    grid->SetFocus();
+    for (TKeyChar c : std::u32string(U"1a2345")) {
+        TWinControl* target = grid->GetInplaceEditor() && grid->GetEditorMode()
+                                  ? static_cast<TWinControl*>(grid->GetInplaceEditor())
+                                  : static_cast<TWinControl*>(grid);
+        SendTo(target, WM_CHAR, c);
+        Process();
+    }
+    EXPECT_EQ(grid->GetInplaceEditor()->GetText(), "123");
+}
+
+TEST_F(Editor, MovingToAnotherCellEndsEditorMode) {
+    Key(VK_F2);
+    Grid->SetRow(3);
+    EXPECT_FALSE(EditorShowing());
+    EXPECT_FALSE(Grid->GetEditorMode());
+}
+
+class ListEditor : public Editor {
+protected:
+    void SetUp() override {
+        Editor::SetUp();
+        Grid->UseListEditor = true;
+        Grid->EditStyle = esPickList;
+        Key(VK_F2);
+        List()->OnGetPickListItems = [this](Integer, Integer, TStrings* Items) {
+            ++ItemRequests;
+            Items->SetStrings({"red", "green", "blue"});
+        };
+    }
+    TInplaceEditList* List() { return static_cast<TInplaceEditList*>(Grid->GetInplaceEditor()); }
+    int ItemRequests = 0;
+};
+
+TEST_F(ListEditor, AltDownDropsTheListAndEnterTakesTheItem) {
+    ASSERT_NE(List(), nullptr);
+    EXPECT_EQ(List()->GetActiveList(), List()->GetPickList());
+    Key(VK_DOWN, {ssAlt});
+    ASSERT_TRUE(List()->GetListVisible());
+    EXPECT_EQ(ItemRequests, 1);
+    TPopupListbox* pick = List()->GetPickList();
+    EXPECT_TRUE(pick->GetVisible());
+    EXPECT_EQ(pick->GetItems()->GetCount(), 3);
+    EXPECT_EQ(pick->GetItemIndex(), -1);  // "alpha" is no item
+    // Keys go to the list while it is open.
+    Key(VK_DOWN);
+    Key(VK_DOWN);
+    EXPECT_EQ(pick->GetItemIndex(), 1);
+    Key(VK_RETURN);
+    EXPECT_FALSE(List()->GetListVisible());
+    EXPECT_FALSE(pick->GetVisible());
+    EXPECT_EQ(List()->GetText(), "green");
+    EXPECT_EQ(Grid->GetCells(1, 1), "green");
+    EXPECT_TRUE(Grid->GetEditorMode());  // the Enter closed the list only
+}
+
+TEST_F(ListEditor, EscapeClosesWithoutTakingAndTheItemsAreAskedForOnce) {
+    Key(VK_DOWN, {ssAlt});
+    Key(VK_DOWN);
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(List()->GetListVisible());
+    EXPECT_EQ(List()->GetText(), "alpha");
+    Key(VK_DOWN, {ssAlt});
+    EXPECT_EQ(ItemRequests, 1);
+}
+
+TEST_F(ListEditor, TheButtonDropsTheListAndAClickInTheListChooses) {
+    const TRect button = List()->ButtonRect();
+    ASSERT_EQ(button.Width(), GetSystemMetrics(SM_CXVSCROLL));
+    EXPECT_TRUE(List()->OverButton(TPoint(button.Left + 2, 5)));
+    SendTo(List(), WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(button.Left + 2, 5));
+    SendTo(List(), WM_LBUTTONUP, 0, MakeLParam(button.Left + 2, 5));
+    ASSERT_TRUE(List()->GetListVisible());
+    TPopupListbox* pick = List()->GetPickList();
+    // The list opens right under the editor.
+    EXPECT_EQ(GetWindowRect(pick->GetHandle()).Top, List()->ClientToScreen(TPoint(0, List()->GetHeight())).Y);
+    const TRect blue = pick->ItemRect(2);
+    SendTo(pick, WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(5, blue.Top + 2));
+    SendTo(pick, WM_LBUTTONUP, 0, MakeLParam(5, blue.Top + 2));
+    EXPECT_FALSE(List()->GetListVisible());
+    EXPECT_EQ(Grid->GetCells(1, 1), "blue");
+}
+
+TEST_F(ListEditor, EllipsisButtonRaisesTheEventOnRelease) {
+    Grid->EditStyle = esEllipsis;
+    Grid->InvalidateEditor();
+    ASSERT_EQ(List()->GetEditStyle(), esEllipsis);
+    EXPECT_EQ(List()->GetActiveList(), nullptr);
+    int clicks = 0;
+    TObject* sender = nullptr;
+    List()->OnEditButtonClick = [&](TObject* s) {
+        ++clicks;
+        sender = s;
+    };
+    const TRect button = List()->ButtonRect();
+    SendTo(List(), WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(button.Left + 2, 5));
+    EXPECT_TRUE(List()->GetPressed());
+    EXPECT_EQ(clicks, 0);
+    SendTo(List(), WM_LBUTTONUP, 0, MakeLParam(button.Left + 2, 5));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(sender, Grid);
+    // Released away from the button: no click.
+    SendTo(List(), WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(button.Left + 2, 5));
+    SendTo(List(), WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(2, 5));
+    SendTo(List(), WM_LBUTTONUP, 0, MakeLParam(2, 5));
+    EXPECT_EQ(clicks, 1);
+    // Ctrl+Enter is the keyboard's click.
+    Key(VK_RETURN, {ssCtrl});
+    EXPECT_EQ(clicks, 2);
+    EXPECT_TRUE(Grid->GetEditorMode());
+}
+
+}  // namespace
+}  // namespace vesk::gridtest
