@@ -14,6 +14,7 @@
 //       Prop.Event("OnClick");                                        // shown, never streamed
 //   }
 //
+// Write the class name unqualified, inside the class's namespace.
 // The block runs the first time anyone asks for the class's properties, so enumeration infos and
 // other globals it names are alive by then. Getters may return any integer, enumeration, bool,
 // TSet, floating type or TDateTime; setters may take them by value or const reference. A data
