@@ -350,10 +350,13 @@ String TWriter::ComponentReference(TComponent* Component) const {
 void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo* Prop) {
     TPersistent* ancestor = FAncestor;
     if (ancestor && !ancestor->InheritsFrom(Prop->Owner)) ancestor = nullptr;
-    const bool reference = Prop->Kind == pkComponent ||
-                           (Prop->Kind == pkClass && IsComponentClass(Prop->PropClass) &&
-                            !(Prop->GetObj(Instance) &&
-                              static_cast<TComponent*>(Prop->GetObj(Instance))->GetComponentStyle().Contains(csSubComponent)));
+    // A component held in a class property is a reference unless it is a sub-component, whose
+    // properties are written as dotted names like those of any sub-object.
+    bool reference = Prop->Kind == pkComponent;
+    if (Prop->Kind == pkClass && IsComponentClass(Prop->PropClass)) {
+        auto* held = static_cast<TComponent*>(Prop->GetObj(Instance));
+        reference = !held || !held->GetComponentStyle().Contains(csSubComponent);
+    }
     if (reference) {
         auto* value = static_cast<TComponent*>(Prop->GetObj(Instance));
         if (ancestor ? IsDefaultPropValue(Instance, Prop, ancestor) : value == nullptr) return;
@@ -873,7 +876,7 @@ void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo* Prop) {
     switch (Prop->Kind) {
         case pkInteger: {
             const int64_t v = ReadInt64();
-            if (Prop->OrdSize == 4 && (v < INT32_MIN || v > INT32_MAX)) throw EReadError(SInvalidPropertyValue);
+            if (v < Prop->MinValue || v > Prop->MaxValue) throw EReadError(SInvalidPropertyValue);
             Prop->SetOrd(Instance, v);
             return;
         }
