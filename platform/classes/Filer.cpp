@@ -14,6 +14,7 @@
 //           allocated, nesting is bounded, and every loop consumes bytes.
 #include "platform/classes/Filer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <unordered_set>
@@ -294,19 +295,33 @@ void TWriter::WriteData(TComponent* Instance) {
     TFilerFlags flags;
     if (FAncestor) flags += ffInherited;
     if (Instance->GetComponentState().Contains(csInline)) flags += ffInline;
-    WriteObjectHeader(flags, 0, Instance->ClassName(), Instance->GetName());
+    if (FChildPos >= 0) flags += ffChildPos;
+    WriteObjectHeader(flags, FChildPos, Instance->ClassName(), Instance->GetName());
+    FChildPos = -1;
     WriteProperties(Instance);
     WriteListEnd();
-    if (!FIgnoreChildren) Instance->GetChildren([this](TComponent* Child) { WriteChild(Child); }, FRoot);
+    if (!FIgnoreChildren) {
+        // The ancestor's children in their order, to see which inherited ones have moved.
+        std::vector<TComponent*> ancestorChildren;
+        if (auto* ancestor = dynamic_cast<TComponent*>(FAncestor); ancestor && FRootAncestor)
+            ancestor->GetChildren([&](TComponent* c) { ancestorChildren.push_back(c); }, FRootAncestor);
+        int index = 0;
+        Instance->GetChildren([&](TComponent* Child) { WriteChild(Child, index++, ancestorChildren); }, FRoot);
+    }
     WriteListEnd();
 }
 
-void TWriter::WriteChild(TComponent* Child) {
+void TWriter::WriteChild(TComponent* Child, int Index, const std::vector<TComponent*>& AncestorChildren) {
     TComponent* ancestor = nullptr;
     if (FRootAncestor && !Child->GetName().empty()) ancestor = FRootAncestor->FindComponent(Child->GetName());
     if (ancestor && ancestor->ClassType() != Child->ClassType()) ancestor = nullptr;
     TRestoreGuard<TPersistent*> keep(FAncestor, ancestor);
     TRestoreGuard<String> path(FPropPath, String());
+    FChildPos = -1;
+    if (ancestor) {
+        const auto it = std::find(AncestorChildren.begin(), AncestorChildren.end(), ancestor);
+        if (it != AncestorChildren.end() && it - AncestorChildren.begin() != Index) FChildPos = Index;
+    }
     WriteComponent(Child);
 }
 
@@ -335,10 +350,13 @@ String TWriter::ComponentReference(TComponent* Component) const {
 void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo* Prop) {
     TPersistent* ancestor = FAncestor;
     if (ancestor && !ancestor->InheritsFrom(Prop->Owner)) ancestor = nullptr;
-    const bool reference = Prop->Kind == pkComponent ||
-                           (Prop->Kind == pkClass && IsComponentClass(Prop->PropClass) &&
-                            !(Prop->GetObj(Instance) &&
-                              static_cast<TComponent*>(Prop->GetObj(Instance))->GetComponentStyle().Contains(csSubComponent)));
+    // A component held in a class property is a reference unless it is a sub-component, whose
+    // properties are written as dotted names like those of any sub-object.
+    bool reference = Prop->Kind == pkComponent;
+    if (Prop->Kind == pkClass && IsComponentClass(Prop->PropClass)) {
+        auto* held = static_cast<TComponent*>(Prop->GetObj(Instance));
+        reference = !held || !held->GetComponentStyle().Contains(csSubComponent);
+    }
     if (reference) {
         auto* value = static_cast<TComponent*>(Prop->GetObj(Instance));
         if (ancestor ? IsDefaultPropValue(Instance, Prop, ancestor) : value == nullptr) return;
@@ -858,7 +876,7 @@ void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo* Prop) {
     switch (Prop->Kind) {
         case pkInteger: {
             const int64_t v = ReadInt64();
-            if (Prop->OrdSize == 4 && (v < INT32_MIN || v > INT32_MAX)) throw EReadError(SInvalidPropertyValue);
+            if (v < Prop->MinValue || v > Prop->MaxValue) throw EReadError(SInvalidPropertyValue);
             Prop->SetOrd(Instance, v);
             return;
         }

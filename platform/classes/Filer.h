@@ -123,10 +123,11 @@ public:
 private:
     bool PropHasValue(TPersistent* Instance, const TPropInfo* Prop, TPersistent* AncestorObj);
     String ComponentReference(TComponent* Component) const;
-    void WriteChild(TComponent* Child);
+    void WriteChild(TComponent* Child, int Index, const std::vector<TComponent*>& AncestorChildren);
 
     TComponent* FRootAncestor = nullptr;
     String FPropPath;
+    int FChildPos = -1;  // of the next object written, when an inherited child has moved
 };
 
 class TReader : public TFiler {

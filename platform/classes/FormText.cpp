@@ -783,4 +783,15 @@ String ObjectTextToBinary(const String& Text) {
     return out.GetDataString();
 }
 
+String WriteComponentText(TComponent* Root, const String& LineBreak) {
+    TStringStream binary;
+    binary.WriteComponent(Root);
+    return ObjectBinaryToText(binary.GetDataString(), LineBreak);
+}
+
+TComponent* ReadComponentText(const String& Text, TComponent* Root) {
+    TStringStream binary(ObjectTextToBinary(Text));
+    return binary.ReadComponent(Root);
+}
+
 }  // namespace vesk

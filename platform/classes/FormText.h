@@ -33,6 +33,11 @@ void ObjectTextToBinary(TStream* Input, TStream* Output);
 String ObjectBinaryToText(const String& Binary, const String& LineBreak = "\n");
 String ObjectTextToBinary(const String& Text);
 
+// A root component to and from the text form: WriteComponent / ReadComponent through the binary
+// stream (Root nullptr: the reader creates the root, the caller owns it).
+String WriteComponentText(TComponent* Root, const String& LineBreak = "\n");
+TComponent* ReadComponentText(const String& Text, TComponent* Root);
+
 // How the text form writes an extended value: fixed with 18 decimals when that keeps every
 // digit, otherwise with an exponent; reading the text back gives the same double.
 String FormFloatText(double Value);

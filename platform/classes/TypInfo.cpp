@@ -343,7 +343,7 @@ void SetPropValue(TObject* Instance, const String& Path, const String& Value) {
         case pkInteger: {
             int64_t n = 0;
             if (!TryStrToInt64(v, n)) throw EConvertError(Format(SInvalidInteger, Value));
-            if (p->OrdSize == 4 && (n < INT32_MIN || n > INT32_MAX)) throw EConvertError(Format(SInvalidInteger, Value));
+            if (n < p->MinValue || n > p->MaxValue) throw EConvertError(Format(SInvalidInteger, Value));
             p->SetOrd(obj, n);
             return;
         }

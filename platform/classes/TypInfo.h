@@ -14,6 +14,7 @@
 //       Prop.Event("OnClick");                                        // shown, never streamed
 //   }
 //
+// Write the class name unqualified, inside the class's namespace.
 // The block runs the first time anyone asks for the class's properties, so enumeration infos and
 // other globals it names are alive by then. Getters may return any integer, enumeration, bool,
 // TSet, floating type or TDateTime; setters may take them by value or const reference. A data
@@ -24,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -79,7 +81,8 @@ public:
     const TEnumInfo* EnumInfo = nullptr;     // enumerations and sets
     const TClassInfo* PropClass = nullptr;   // class and component properties: the declared class
     TFloatKind FloatKind = fkDouble;
-    int OrdSize = 4;                         // bytes of an integer property (4 or 8)
+    int64_t MinValue = INT32_MIN;            // the range of an integer property's type
+    int64_t MaxValue = INT32_MAX;
 
     // Ordinal kinds (integer, enumeration, set, Boolean) may have a default; values equal to it
     // are not written. A property without one is always written (unless its stored rule says no).
@@ -235,7 +238,13 @@ public:
     template <typename G, typename S>
     TPropBuilder<T> Integer(const char* Name, G Get, S Set) {
         auto* p = Ordinal(Name, pkInteger, Get, Set);
-        p->OrdSize = sizeof(detail::GetResult<T, G>) > 4 ? 8 : 4;
+        using R = detail::GetResult<T, G>;
+        if constexpr (std::is_integral_v<R>) {
+            p->MinValue = static_cast<int64_t>(std::numeric_limits<R>::min());
+            p->MaxValue = std::numeric_limits<R>::max() > static_cast<std::make_unsigned_t<R>>(INT64_MAX)
+                              ? INT64_MAX
+                              : static_cast<int64_t>(std::numeric_limits<R>::max());
+        }
         return TPropBuilder<T>(p);
     }
     template <typename G, typename S>

@@ -108,6 +108,7 @@ public:
     void DefineProperties(TFiler* Filer) override;
     void Loaded() override;
     void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+    void SetChildOrder(TComponent* Child, int Order) override { Child->SetComponentIndex(Order); }
 
     static std::vector<String>& LoadLog();
 

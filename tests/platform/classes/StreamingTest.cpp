@@ -439,3 +439,76 @@ TEST(Streaming, PropertyPathsByName) {
     EXPECT_THROW(SetPropValue(t.a, "Font.Missing", "1"), EPropertyError);
     EXPECT_THROW(SetPropValue(t.a, "Items", "x"), EPropertyError);
 }
+
+TEST(Streaming, MovedInheritedChildrenCarryTheirPosition) {
+    SampleTree base;
+    SampleTree derived;
+    derived.b->SetComponentIndex(0);
+    const String image = Image(&derived.root, &base.root);
+    EXPECT_EQ(ObjectBinaryToText(image),
+              "inherited Root: TSample\n"
+              "  inherited B: TSample [0]\n"
+              "  end\n"
+              "  inherited A: TSample [1]\n"
+              "  end\n"
+              "end\n");
+    TSample copy(nullptr);
+    ReadImage(Image(&base.root), &copy);
+    ReadImage(image, &copy);
+    EXPECT_EQ(copy.GetComponent(0)->GetName(), "B");
+    EXPECT_EQ(copy.GetComponent(1)->GetName(), "A");
+}
+
+namespace {
+// Keeps a collection out of the published properties and streams it as a defined property,
+// the way a grid streams its columns.
+class TBag : public TComponent {
+    VESK_CLASS(TBag, TComponent)
+public:
+    explicit TBag(TComponent* AOwner) : TComponent(AOwner), FThings(this, TSampleItem::StaticClass()) {}
+    TOwnedCollection FThings;
+    void DefineProperties(TFiler* Filer) override {
+        Filer->DefineProperty(
+            "Things",
+            [this](TReader* r) {
+                FThings.Clear();
+                r->ReadValue();  // the collection tag
+                r->ReadCollection(&FThings);
+            },
+            [this](TWriter* w) { w->WriteCollection(&FThings); }, FThings.GetCount() > 0);
+    }
+};
+VESK_IMPLEMENT_CLASS(TBag);
+}  // namespace
+
+TEST(Streaming, DefinedCollectionPropertyWithReferences) {
+    TSample root(nullptr);
+    auto* bag = new TBag(&root);
+    bag->SetName("Bag");
+    auto* other = new TSample(&root);
+    other->SetName("Other");
+    auto* item = static_cast<TSampleItem*>(bag->FThings.Add());
+    item->FCaption = "x";
+    item->FLink = other;
+    const String text = WriteComponentText(&root);
+    EXPECT_EQ(text,
+              "object TSample\n"
+              "  Items = <>\n"
+              "  object Bag: TBag\n"
+              "    Things = <\n"
+              "      item\n"
+              "        Caption = 'x'\n"
+              "        Link = Other\n"
+              "      end>\n"
+              "  end\n"
+              "  object Other: TSample\n"
+              "    Items = <>\n"
+              "  end\n"
+              "end\n");
+    TSample copy(nullptr);
+    ReadComponentText(text, &copy);
+    auto* bag2 = dynamic_cast<TBag*>(copy.FindComponent("Bag"));
+    ASSERT_NE(bag2, nullptr);
+    ASSERT_EQ(bag2->FThings.GetCount(), 1);
+    EXPECT_EQ(static_cast<TSampleItem*>(bag2->FThings.GetItem(0))->FLink, copy.FindComponent("Other"));
+}

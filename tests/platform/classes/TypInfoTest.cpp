@@ -32,6 +32,7 @@ public:
     TPet* GetFriend() const { return FFriend; }
     void SetFriend(TPet* v) { FFriend = v; }
     String FNick;
+    uint32_t FMask = 0;
 
 private:
     int FLegs = 4;
@@ -52,6 +53,7 @@ VESK_PUBLISH(TPet) {
     Prop.Str("Nick", &TPet::FNick, &TPet::FNick);
     Prop.Component("Friend", &TPet::GetFriend, &TPet::SetFriend);
     Prop.Event("OnBark");
+    Prop.Integer("Mask", &TPet::FMask, &TPet::FMask).Default(0);
 }
 
 // Republishing an inherited property keeps its place and changes its default.
@@ -78,9 +80,9 @@ std::vector<String> Names(const TPropList& l) {
 TEST(TypInfo, ListsPublishedPropertiesInOrderWithInheritedFirst) {
     EXPECT_EQ(Names(GetPropList(TComponent::StaticClass())), (std::vector<String>{"Name", "Tag"}));
     EXPECT_EQ(Names(GetPropList(TPet::StaticClass())),
-              (std::vector<String>{"Name", "Tag", "Legs", "Kind", "Traits", "Happy", "Weight", "Nick", "Friend", "OnBark"}));
+              (std::vector<String>{"Name", "Tag", "Legs", "Kind", "Traits", "Happy", "Weight", "Nick", "Friend", "OnBark", "Mask"}));
     const auto big = Names(GetPropList(TBigPet::StaticClass()));
-    EXPECT_EQ(big.size(), 11u);
+    EXPECT_EQ(big.size(), 12u);
     EXPECT_EQ(big[2], "Legs");
     EXPECT_EQ(big.back(), "Size");
     EXPECT_EQ(GetPropInfo(TBigPet::StaticClass(), "legs")->Default, 2);
@@ -114,6 +116,10 @@ TEST(TypInfo, GetsAndSetsByNameWithConversions) {
     EXPECT_EQ(GetPropValue(a, "Friend"), "Rex");
     EXPECT_EQ(GetPropValue(a, "Weight"), "2.5");
 
+    SetPropValue(a, "Mask", "4000000000");  // the range of the property's own type
+    EXPECT_EQ(a->FMask, 4000000000u);
+    EXPECT_THROW(SetPropValue(a, "Mask", "-1"), EConvertError);
+    EXPECT_THROW(SetPropValue(a, "Legs", "4000000000"), EConvertError);
     EXPECT_THROW(SetPropValue(a, "Legs", "x"), EConvertError);
     EXPECT_THROW(SetPropValue(a, "Kind", "pkBird"), EPropertyError);
     EXPECT_THROW(SetPropValue(a, "Traits", "[ptLoud, ptBig]"), EPropertyError);
