@@ -3,7 +3,11 @@
 
 namespace vesk {
 
+struct TEnumInfo;
+
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TLeftRight { lrLeftJustify = taLeftJustify, lrRightJustify = taRightJustify };
+
+extern const TEnumInfo kAlignmentInfo;
 
 }  // namespace vesk

@@ -9,6 +9,7 @@
 // Dispatch; in both cases inherited::Handler (or inherited::Dispatch) is the platform handling.
 #pragma once
 
+#include "platform/classes/Alignment.h"
 #include <functional>
 #include <memory>
 #include <vector>
@@ -29,7 +30,6 @@ class TControlCanvas;
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 enum TAnchorKind { akLeft, akTop, akRight, akBottom };
 using TAnchors = TSet<TAnchorKind, 4>;
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 enum TDragKind { dkDrag, dkDock };
 enum TDragMode { dmManual, dmAutomatic };

@@ -1,1 +1,1 @@
-set(VESK_AREA_SOURCES Windows.cpp Controls.cpp Forms.cpp Menus.cpp)
+set(VESK_AREA_SOURCES ControlEnums.cpp Windows.cpp Controls.cpp Forms.cpp Menus.cpp)

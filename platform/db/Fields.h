@@ -6,6 +6,7 @@
 // calculated and lookup fields a slot of the record's calculated values.
 #pragma once
 
+#include "platform/classes/Alignment.h"
 #include <functional>
 #include <memory>
 #include <utility>
@@ -22,7 +23,6 @@ class TField;
 class TObjectField;
 
 enum TFieldKind { fkData, fkCalculated, fkLookup, fkInternalCalc, fkAggregate };
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 using TFieldNotifyEvent = std::function<void(TField* Sender)>;
 using TFieldGetTextEvent = std::function<void(TField* Sender, String& Text, bool DisplayText)>;

@@ -5,6 +5,8 @@
 // inside one order bracket so that at most one OnOrderChanged is raised.
 
 #include "platform/classes/Filer.h"
+#include "platform/classes/Streams.h"
+#include "platform/controls/ControlEnums.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/rtl/ScopeExit.h"
 #include "runtime/columns/VeskColumn.h"

@@ -17,6 +17,7 @@
 #include "platform/rtl/ResStrings.h"
 #include "platform/rtl/ScopeExit.h"
 #include "runtime/grid/VeskCustomDBGrid.h"
+#include "runtime/render/MeasureDC.h"
 
 namespace vesk {
 
@@ -32,21 +33,6 @@ void SilentFontCopy(TFont* Dest, TFont* Source) {
     Dest->Assign(Source);
 }
 
-// The screen's device context lent to a grid canvas while the grid has no window.
-class TBorrowedScreenDC {
-public:
-    explicit TBorrowedScreenDC(TCanvas* Canvas, bool Needed) : FCanvas(Needed ? Canvas : nullptr) {
-        if (FCanvas) FCanvas->SetHandle(GetScreenDC());
-    }
-    ~TBorrowedScreenDC() {
-        if (FCanvas) FCanvas->SetHandle(nullptr);
-    }
-    TBorrowedScreenDC(const TBorrowedScreenDC&) = delete;
-    TBorrowedScreenDC& operator=(const TBorrowedScreenDC&) = delete;
-
-private:
-    TCanvas* FCanvas;
-};
 }  // namespace
 
 // --- TVeskColumn ----------------------------------------------------------------------------
@@ -269,9 +255,10 @@ bool TVeskColumn::IsImeNameStored() const {
 int TVeskColumn::MeasureZero(int& Overhang, int& AveCharWidth) {
     TVeskCustomDBGrid* g = GetGrid();
     TCanvas* canvas = g->GetCanvas();
-    TBorrowedScreenDC dc(canvas, !g->HandleAllocated());
+    TMeasureDC dc(canvas, !g->HandleAllocated());
     canvas->SetFont(GetFont());
-    TTextMetric tm = canvas->GetTextMetrics();
+    TTextMetric tm{};
+    GetTextMetrics(canvas->GetHandle(), tm);
     Overhang = tm.tmOverhang;
     AveCharWidth = tm.tmAveCharWidth;
     return canvas->TextWidth("0") - Overhang;
@@ -283,9 +270,10 @@ int TVeskColumn::DefaultWidth() {
     TField* f = GetField();
     if (!f) return g->GetDefaultColWidth();
     TCanvas* canvas = g->GetCanvas();
-    TBorrowedScreenDC dc(canvas, !g->HandleAllocated());
+    TMeasureDC dc(canvas, !g->HandleAllocated());
     canvas->SetFont(GetFont());
-    const TTextMetric tm = canvas->GetTextMetrics();
+    TTextMetric tm{};
+    GetTextMetrics(canvas->GetHandle(), tm);
     const int d = canvas->TextWidth("0") - tm.tmOverhang;
     int w = d * f->GetDisplayWidth() + tm.tmOverhang + 4;
     const TVeskDBGridOptions opts = g->GetOptions();

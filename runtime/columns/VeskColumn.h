@@ -141,6 +141,8 @@ public:
     const String& GetFieldName() const { return FFieldName; }
     void SetFieldName(const String& Value);
     bool GetCustomized() const { return FCustomized; }
+    // The bound field as it stands, without binding one lazily.
+    TField* GetBoundField() const { return FField; }
     TColumnValues GetAssignedValues() const { return FAssignedValues; }
 
     // Values with defaults

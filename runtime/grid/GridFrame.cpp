@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+#include "platform/classes/Filer.h"
+#include "platform/classes/Streams.h"
 #include "platform/rtl/ResStrings.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysLocale.h"
@@ -28,7 +30,7 @@ void ThrowGridError(const String& Message) { throw EInvalidGridOperation(Message
 
 void RemovePendingMessage(HWND Wnd, unsigned Msg) {
     TMsg m;
-    if (PeekMessage(&m, Wnd, Msg, Msg, PM_REMOVE) && m.message == WM_QUIT) PostQuitMessage(static_cast<int>(m.wParam));
+    if (PeekMessage(m, Wnd, Msg, Msg, PM_REMOVE) && m.message == WM_QUIT) PostQuitMessage(static_cast<int>(m.wParam));
 }
 
 // --- the shared work bitmap -----------------------------------------------------------------
@@ -185,7 +187,7 @@ bool TVeskCustomDBGrid::AcquireLayoutLock() {
 void TVeskCustomDBGrid::DeferLayout() {
     if (HandleAllocated()) {
         TMsg m;
-        if (!PeekMessage(&m, GetHandle(), CM_GRIDDEFERLAYOUT, CM_GRIDDEFERLAYOUT, PM_NOREMOVE))
+        if (!PeekMessage(m, GetHandle(), CM_GRIDDEFERLAYOUT, CM_GRIDDEFERLAYOUT, PM_NOREMOVE))
             PostMessage(GetHandle(), CM_GRIDDEFERLAYOUT, 0, 0);
     }
     CancelLayout();
@@ -275,7 +277,7 @@ void TVeskCustomDBGrid::Notification(TComponent* AComponent, TOperation Operatio
         try {
             for (int i = 0; i < FColumns->GetCount(); ++i) {
                 TVeskColumn* c = FColumns->GetColumn(i);
-                if (c->FField == field) {
+                if (c->GetBoundField() == field) {
                     c->SetField(nullptr);
                     changed = true;
                 }
@@ -372,14 +374,14 @@ void TVeskCustomDBGrid::TitleFontChanged(TObject*) {
 }
 
 void TVeskCustomDBGrid::CMFontChanged(TMessage& Message) {
-    TCustomGrid::WndProc(Message);
+    TCustomGrid::CMFontChanged(Message);
     BeginLayout();
     ScopeExit done([this] { EndLayout(); });
     for (int i = 0; i < FColumns->GetCount(); ++i) FColumns->GetColumn(i)->RefreshDefaultFont();
 }
 
 void TVeskCustomDBGrid::CMParentFontChanged(TMessage& Message) {
-    TCustomGrid::WndProc(Message);
+    TCustomGrid::CMParentFontChanged(Message);
     if (!GetParentFont()) return;
     {
         TRestoreGuard<bool> guard(FChangingTitleFonts, true);
@@ -390,7 +392,7 @@ void TVeskCustomDBGrid::CMParentFontChanged(TMessage& Message) {
 }
 
 void TVeskCustomDBGrid::CMBiDiModeChanged(TMessage& Message) {
-    TCustomGrid::WndProc(Message);
+    TCustomGrid::CMBiDiModeChanged(Message);
     for (int i = 0; i < GetComponentCount(); ++i) {
         auto* g = dynamic_cast<TVeskCustomDBGrid*>(GetComponent(i));
         if (g && g->GetParent()) g->GetParent()->SetBiDiMode(GetBiDiMode());
@@ -398,16 +400,12 @@ void TVeskCustomDBGrid::CMBiDiModeChanged(TMessage& Message) {
     Synchronize();
 }
 
-void TVeskCustomDBGrid::WndProc(TMessage& Message) {
-    switch (Message.Msg) {
-        case CM_BIDIMODECHANGED: CMBiDiModeChanged(Message); return;
-        case CM_FONTCHANGED: CMFontChanged(Message); return;
-        case CM_PARENTFONTCHANGED: CMParentFontChanged(Message); return;
-        case CM_GRIDDEFERLAYOUT: CMDeferLayout(Message); return;
-        case WM_SIZE: WMSize(Message); return;
-        case WM_VSCROLL: WMVScroll(Message); return;
-        default: TCustomGrid::WndProc(Message); return;
+void TVeskCustomDBGrid::Dispatch(TMessage& Message) {
+    if (Message.Msg == CM_GRIDDEFERLAYOUT) {
+        CMDeferLayout(Message);
+        return;
     }
+    TCustomGrid::Dispatch(Message);
 }
 
 void TVeskCustomDBGrid::CreateWnd() {

@@ -12,9 +12,12 @@
 #include <algorithm>
 
 #include "platform/rtl/ResStrings.h"
+#include "platform/rtl/SysLocale.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/ScopeExit.h"
 #include "runtime/grid/VeskBookmarkList.h"
 #include "runtime/grid/VeskCustomDBGrid.h"
+#include "runtime/render/MeasureDC.h"
 #include "runtime/render/VeskGridStyle.h"
 
 namespace vesk {
@@ -228,12 +231,7 @@ int TVeskCustomDBGrid::TextHeightOf(TFont* AFont) {
 }
 
 void TVeskCustomDBGrid::ComputeRowHeights() {
-    TCanvas* canvas = GetCanvas();
-    const bool borrow = !HandleAllocated();
-    if (borrow) canvas->SetHandle(GetScreenDC());
-    ScopeExit giveBack([canvas, borrow] {
-        if (borrow) canvas->SetHandle(nullptr);
-    });
+    TMeasureDC dc(GetCanvas(), !HandleAllocated());
     const int lineWidth = FOptions.Contains(dgRowLines) ? GetGridLineWidth() : 0;
     FTextLineHeight = TextHeightOf(GetFont());
     SetDefaultRowHeight(FTextLineHeight * FLinesCount + FGridStyle->GetDataRowSpace() + lineWidth);
@@ -408,6 +406,17 @@ TVeskColumn* TVeskCustomDBGrid::ColumnByName(const String& FieldName) const {
 TVeskColumn* TVeskCustomDBGrid::ColumnAtDepth(TVeskColumn* Column, int ADepth) const {
     while (Column && ADepth < Column->Depth()) Column = Column->GetParentColumn();
     return Column;
+}
+
+// Numbers and dates keep their alignment when the grid reads right to left.
+bool OkToChangeFieldAlignment(TField* AField, TAlignment Alignment) {
+    (void)Alignment;
+    if (!AField) return true;
+    switch (AField->GetDataType()) {
+        case ftSmallint: case ftInteger: case ftWord: case ftLargeint: case ftAutoInc: case ftFloat:
+        case ftCurrency: case ftDate: case ftTime: case ftDateTime: return false;
+        default: return true;
+    }
 }
 
 bool TVeskCustomDBGrid::UseRightToLeftAlignmentForField(TField* AField, TAlignment Alignment) const {

@@ -3,6 +3,8 @@
 // as pseudo-properties (see DefineProperties).
 
 #include "platform/classes/TypInfo.h"
+#include "platform/controls/ControlEnums.h"
+#include "platform/rtl/SysLocale.h"
 #include "runtime/grid/VeskCustomDBGrid.h"
 #include "runtime/render/VeskGridStyle.h"
 

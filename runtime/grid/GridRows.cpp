@@ -40,18 +40,18 @@ int TVeskCustomDBGrid::GetColLineWidth() const { return FOptions.Contains(dgColL
 int TVeskCustomDBGrid::GetRowLineWidth() const { return FOptions.Contains(dgRowLines) ? GetGridLineWidth() : 0; }
 int TVeskCustomDBGrid::GetRowHeight() const { return GetDefaultRowHeight() + GetRowLineWidth(); }
 
-int TVeskCustomDBGrid::GetScrollBarWidth() const {
+int TVeskCustomDBGrid::GetScrollBarWidth() {
     if (FScrollBars != ssVertical && FScrollBars != ssBoth) return 0;
     int lo = 0, hi = 0;
     if (!HandleAllocated()) return 0;
-    GetScrollRange(GetHandle(), SB_VERT, &lo, &hi);
+    GetScrollRange(GetHandle(), SB_VERT, lo, hi);
     return lo != hi ? GetSystemMetrics(SM_CXVSCROLL) : 0;
 }
 
-int TVeskCustomDBGrid::GetScrollBarHeight() const {
+int TVeskCustomDBGrid::GetScrollBarHeight() {
     if (TCustomGrid::GetScrollBars() != ssHorizontal || !HandleAllocated()) return 0;
     int lo = 0, hi = 0;
-    GetScrollRange(GetHandle(), SB_HORZ, &lo, &hi);
+    GetScrollRange(GetHandle(), SB_HORZ, lo, hi);
     return lo != hi ? GetSystemMetrics(SM_CYHSCROLL) : 0;
 }
 
@@ -166,7 +166,7 @@ void TVeskCustomDBGrid::UpdateScrollBar() {
     TScrollInfo old{};
     old.cbSize = sizeof(old);
     old.fMask = SIF_ALL;
-    GetScrollInfo(GetHandle(), SB_VERT, &old);
+    GetScrollInfo(GetHandle(), SB_VERT, old);
     TScrollInfo si = old;
     const int page = GetVisibleRowCount();
     if (ForcedSequence()) {
@@ -191,7 +191,7 @@ void TVeskCustomDBGrid::UpdateScrollBar() {
     }
     if (si.nMin != old.nMin || si.nMax != old.nMax || si.nPage != old.nPage || si.nPos != old.nPos) {
         si.fMask = SIF_ALL;
-        SetScrollInfo(GetHandle(), SB_VERT, &si, true);
+        SetScrollInfo(GetHandle(), SB_VERT, si, true);
     }
 }
 
@@ -206,7 +206,7 @@ void TVeskCustomDBGrid::WMVScroll(TMessage& Message) {
             TScrollInfo si{};
             si.cbSize = sizeof(si);
             si.fMask = SIF_ALL;
-            GetScrollInfo(GetHandle(), SB_VERT, &si);
+            GetScrollInfo(GetHandle(), SB_VERT, si);
             const int p = si.nTrackPos;
             if (p <= 1) ds->First();
             else if (p >= GetRecCount()) ds->Last();
@@ -215,7 +215,7 @@ void TVeskCustomDBGrid::WMVScroll(TMessage& Message) {
             TScrollInfo si{};
             si.cbSize = sizeof(si);
             si.fMask = SIF_ALL;
-            GetScrollInfo(GetHandle(), SB_VERT, &si);
+            GetScrollInfo(GetHandle(), SB_VERT, si);
             const int p = si.nTrackPos;
             if (p <= 1) ds->First();
             else if (p >= ds->GetRecordCount()) ds->Last();
@@ -302,7 +302,7 @@ bool TVeskCustomDBGrid::DoMouseWheelUp(TShiftState, TPoint) {
 }
 
 void TVeskCustomDBGrid::WMSize(TMessage& Message) {
-    TCustomGrid::WndProc(Message);
+    TCustomGrid::WMSize(Message);
     FSkipErase = true;
     if (FUpdateLock == 0) UpdateRowCount();
     UpdateScrollBar();

@@ -46,6 +46,8 @@ using TRowSelectEvent = std::function<void(TObject* Sender, TSelectAction Action
 inline constexpr unsigned CM_GRIDDEFERLAYOUT = WM_USER + 100;
 
 [[noreturn]] void ThrowGridError(const String& Message);
+// Whether a right-to-left grid may mirror the alignment of this field's values.
+bool OkToChangeFieldAlignment(TField* AField, TAlignment Alignment);
 // Removes one waiting message of that number for that window; a removed quit message is posted
 // again with its exit code.
 void RemovePendingMessage(HWND Wnd, unsigned Msg);
@@ -85,6 +87,7 @@ protected:
     void UpdateData() override;
 
 private:
+    friend class TVeskCustomDBGrid;
     TVeskCustomDBGrid* FGrid;
     int FFieldCount = 0;
     std::vector<int> FFieldMap;
@@ -242,11 +245,11 @@ public:
     void DisablePosition();
     void EnablePosition(bool KeepCurrent);
     bool PositionDisabled() const { return FPositionLock > 0; }
-    int GetScrollBarWidth() const;
+    int GetScrollBarWidth();
     int GetSeqRecordNumber() const { return FSeqRecordNumber; }
     int GetSeqRecordCount() const { return FSeqRecordCount; }
     int GetRowCountLock() const { return FRowCountLock; }
-    int GetScrollBarHeight() const;
+    int GetScrollBarHeight();
 
     // Stretching and master grids
     bool GetStretchMode() const { return FStretchMode; }
@@ -350,8 +353,8 @@ public:
     void UpdateActive();
     void UpdateData();
     bool AcquireFocus();
-    bool ExecuteAction(TBasicAction* Action) override;
-    bool UpdateAction(TBasicAction* Action) override;
+    bool ExecuteAction(TBasicAction* Action);
+    bool UpdateAction(TBasicAction* Action);
 
     // Streaming of the Columns and OrderFields pseudo-properties
     void DefineProperties(TFiler* Filer) override;
@@ -398,15 +401,15 @@ protected:
     void TimedScroll(TGridScrollDirection Direction) override;
     bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
     bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
-    void WndProc(TMessage& Message) override;
+    void Dispatch(TMessage& Message) override;
 
     // Messages
-    void CMBiDiModeChanged(TMessage& Message);
-    void CMFontChanged(TMessage& Message);
-    void CMParentFontChanged(TMessage& Message);
-    void CMDeferLayout(TMessage& Message);
-    void WMSize(TMessage& Message);
-    void WMVScroll(TMessage& Message);
+    void CMBiDiModeChanged(TMessage& Message) override;
+    void CMFontChanged(TMessage& Message) override;
+    void CMParentFontChanged(TMessage& Message) override;
+    virtual void CMDeferLayout(TMessage& Message);
+    void WMSize(TMessage& Message) override;
+    void WMVScroll(TMessage& Message) override;
 
     void TitleFontChanged(TObject* Sender);
     void InternalLayout();

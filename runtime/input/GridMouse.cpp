@@ -99,6 +99,15 @@ bool TVeskCustomDBGrid::CanColumnModify(TVeskColumn* Column) {
     return LinkIsActive() && !FReadOnly && f && !Column->GetReadOnly() && f->CanModify();
 }
 
+void TVeskCustomDBGrid::CellHint(TVeskColumn* Column, int Index, THintCell HintCell, String& HintStr) {
+    if (!OnCellHint) return;
+    try {
+        OnCellHint(this, Column, Index, HintCell, HintStr);
+    } catch (...) {
+        // a hint that cannot be made is no hint; the text stays as it was
+    }
+}
+
 void TVeskCustomDBGrid::ShowPopupEditor(TVeskColumn* Column, int X, int Y) {
     (void)Column;
     (void)X;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "platform/graphics/GdiUtils.h"
 #include "platform/rtl/ScopeExit.h"
 #include "runtime/grid/VeskBookmarkList.h"
 #include "runtime/grid/VeskCustomDBGrid.h"
@@ -43,7 +44,7 @@ void DrawCellTextBasic(TCanvas* Canvas, const TRect& Rect, int MarginX, int Marg
     UINT flags = AlignFlags(Alignment, VAlignment, RightToLeft, Ellipsis, WordWrap);
     if (WordWrap && VAlignment != tvTopJustify) {
         TRect calc = r;
-        DrawText(Canvas->GetHandle(), Text, &calc, flags | DT_CALCRECT);
+        DrawText(Canvas->GetHandle(), Text, calc, flags | DT_CALCRECT);
         const int h = calc.Height();
         if (h < r.Height()) {
             const int spare = r.Height() - h;
@@ -51,7 +52,7 @@ void DrawCellTextBasic(TCanvas* Canvas, const TRect& Rect, int MarginX, int Marg
         }
     }
     const int saved = SetBkMode(Canvas->GetHandle(), TRANSPARENT);
-    DrawText(Canvas->GetHandle(), Text, &r, flags);
+    DrawText(Canvas->GetHandle(), Text, r, flags);
     SetBkMode(Canvas->GetHandle(), saved);
 }
 
@@ -283,11 +284,11 @@ void TVeskCustomDBGrid::DrawFixedEdges(TCanvas* Canvas, TRect& Rect, TVeskColumn
     Rect.Inflate(1, 1);
     if (fine) {
         Rect.Inflate(1, 1);
-        DrawEdge(dc, &Rect, BDR_RAISEDINNER, BF_BOTTOMRIGHT);
+        DrawEdge(dc, Rect, BDR_RAISEDINNER, BF_BOTTOMRIGHT);
         Rect.Inflate(-1, -1);
     }
-    DrawEdge(dc, &Rect, BDR_RAISEDINNER, BF_BOTTOMRIGHT | (flat ? BF_FLAT : 0));
-    DrawEdge(dc, &Rect, BDR_RAISEDINNER, BF_TOPLEFT | (soft ? BF_SOFT : 0));
+    DrawEdge(dc, Rect, BDR_RAISEDINNER, BF_BOTTOMRIGHT | (flat ? BF_FLAT : 0));
+    DrawEdge(dc, Rect, BDR_RAISEDINNER, BF_TOPLEFT | (soft ? BF_SOFT : 0));
 }
 
 // --- invalidation ---------------------------------------------------------------------------
@@ -310,7 +311,8 @@ bool TVeskCustomDBGrid::InvalidateTile(TImageDraw Mode) {
 
 void TVeskCustomDBGrid::InvalidateTitles() {
     if (!HandleAllocated() || !FOptions.Contains(dgTitles)) return;
-    const TRect r(0, 0, GetWidth(), FixedRowsBottom());
+    if (FTitleOffset <= 0) return;
+    const TRect r(0, 0, GetWidth(), BoxRect(0, 0, 0, FTitleOffset - 1).Bottom);
     InvalidateRect(GetHandle(), &r, false);
 }
 

@@ -82,7 +82,7 @@ TEST(GridFrame, LayoutLocksNestAndDeferOneMessage) {
     g->DeferLayout();
     TMsg m;
     int waiting = 0;
-    while (PeekMessage(&m, g->GetHandle(), CM_GRIDDEFERLAYOUT, CM_GRIDDEFERLAYOUT, PM_REMOVE)) ++waiting;
+    while (PeekMessage(m, g->GetHandle(), CM_GRIDDEFERLAYOUT, CM_GRIDDEFERLAYOUT, PM_REMOVE)) ++waiting;
     EXPECT_EQ(waiting, 1);
     EXPECT_EQ(g->GetLayoutLock(), 0);
 }
@@ -93,7 +93,7 @@ TEST(GridFrame, LayoutRemovesAWaitingDeferredMessage) {
     f.Grid->DeferLayout();
     f.Grid->LayoutChanged();
     TMsg m;
-    EXPECT_FALSE(PeekMessage(&m, f.Grid->GetHandle(), CM_GRIDDEFERLAYOUT, CM_GRIDDEFERLAYOUT, PM_NOREMOVE));
+    EXPECT_FALSE(PeekMessage(m, f.Grid->GetHandle(), CM_GRIDDEFERLAYOUT, CM_GRIDDEFERLAYOUT, PM_NOREMOVE));
 }
 
 TEST(GridFrame, ExceptionInsideLayoutReleasesTheLocks) {
@@ -129,10 +129,12 @@ TEST(GridFrame, FreedImageListsAndMenusLeaveNoReferences) {
 
 TEST(GridFrame, UnidirectionalDataSourceIsRefused) {
     TGridFixture f;
-    auto* query = new TSQLiteQuery(f.Form);
-    query->SetUniDirectional(true);
+    struct TOneWay : TMemDataSet {
+        explicit TOneWay(TComponent* AOwner) : TMemDataSet(AOwner) { SetUniDirectional(true); }
+    };
+    auto* oneWay = new TOneWay(f.Form);
     auto* source = new TDataSource(f.Form);
-    source->SetDataSet(query);
+    source->SetDataSet(oneWay);
     TDataSource* before = f.Grid->GetDataSource();
     EXPECT_THROW(f.Grid->SetDataSource(source), EDatabaseError);
     EXPECT_EQ(f.Grid->GetDataSource(), before);

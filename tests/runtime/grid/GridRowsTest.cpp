@@ -57,11 +57,11 @@ TEST(GridRows, NonSequencedScrollBarHasFivePositions) {
     TScrollInfo si{};
     si.cbSize = sizeof(si);
     si.fMask = SIF_ALL;
-    GetScrollInfo(f.Grid->GetHandle(), SB_VERT, &si);
+    GetScrollInfo(f.Grid->GetHandle(), SB_VERT, si);
     EXPECT_EQ(si.nMin, 1);
     EXPECT_EQ(si.nPos, 1);
     f.DataSet->Last();
-    GetScrollInfo(f.Grid->GetHandle(), SB_VERT, &si);
+    GetScrollInfo(f.Grid->GetHandle(), SB_VERT, si);
     EXPECT_EQ(si.nPos, 50);
     EXPECT_EQ(si.nMax, 50 + static_cast<int>(si.nPage) - 1);
 }
