@@ -251,20 +251,19 @@ void TVeskCustomDBGrid::Notification(TComponent* AComponent, TOperation Operatio
     if (AComponent == FTitleImages) SetTitleImages(nullptr);
     if (AComponent == FMasterGrid) SetMasterGrid(nullptr);
     if (!FColumns) return;
-    if (dynamic_cast<TImageList*>(AComponent)) {
-        for (int i = 0; i < FColumns->GetCount(); ++i)
-            if (FColumns->GetColumn(i)->GetImages() == AComponent) FColumns->GetColumn(i)->SetImages(nullptr);
-    }
-    if (auto* menu = dynamic_cast<TPopupMenu*>(AComponent)) {
-        for (int i = 0; i < FColumns->GetCount(); ++i) {
-            TVeskColumn* c = FColumns->GetColumn(i);
-            if (c->GetTitle()->GetPopupMenu() == menu) c->GetTitle()->SetPopupMenu(nullptr);
-            if (c->GetPopupMenu() == menu) c->SetPopupMenu(nullptr);
-        }
+    // The component is already being torn down: compare addresses, never its dynamic type.
+    for (int i = 0; i < FColumns->GetCount(); ++i) {
+        TVeskColumn* c = FColumns->GetColumn(i);
+        if (static_cast<TComponent*>(c->GetImages()) == AComponent) c->SetImages(nullptr);
+        if (static_cast<TComponent*>(c->GetTitle()->GetPopupMenu()) == AComponent) c->GetTitle()->SetPopupMenu(nullptr);
+        if (static_cast<TComponent*>(c->GetPopupMenu()) == AComponent) c->SetPopupMenu(nullptr);
     }
     if (!FDataLink) return;
     if (AComponent == GetDataSource()) SetDataSource(nullptr);
-    if (auto* field = dynamic_cast<TField*>(AComponent)) {
+    bool fieldShown = false;
+    for (int i = 0; i < FColumns->GetCount() && !fieldShown; ++i)
+        fieldShown = static_cast<TComponent*>(FColumns->GetColumn(i)->GetBoundField()) == AComponent;
+    if (fieldShown) {
         bool changed = false;
         BeginLayout();
         auto finish = [&] {
@@ -277,7 +276,7 @@ void TVeskCustomDBGrid::Notification(TComponent* AComponent, TOperation Operatio
         try {
             for (int i = 0; i < FColumns->GetCount(); ++i) {
                 TVeskColumn* c = FColumns->GetColumn(i);
-                if (c->GetBoundField() == field) {
+                if (static_cast<TComponent*>(c->GetBoundField()) == AComponent) {
                     c->SetField(nullptr);
                     changed = true;
                 }

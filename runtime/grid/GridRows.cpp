@@ -105,8 +105,11 @@ void TVeskCustomDBGrid::SetLinesCountMin(int Value) {
 
 void TVeskCustomDBGrid::RowHeightsChanged() {
     TCustomGrid::RowHeightsChanged();
+    // SetLinesCount and the layout below come back here; the outer call reports the resize.
+    if (FInRowResize) return;
     const int left = GetLeftCol();
     if (AcquireLayoutLock()) {
+        TRestoreGuard<bool> guard(FInRowResize, true);
         ScopeExit done([this] { EndLayout(); });
         for (int r = FTitleOffset; r < GetRowCount(); ++r) {
             const int h = GetRowHeights(r);

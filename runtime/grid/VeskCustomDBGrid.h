@@ -482,6 +482,7 @@ private:
     int FActiveIndicatorRow = -1;
     bool FEscapePressed = false;
     bool FInColExit = false;
+    bool FInRowResize = false;
 
     // Appearance
     bool FDefaultDrawing = true;

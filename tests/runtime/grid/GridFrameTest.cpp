@@ -153,7 +153,9 @@ TEST(GridFrame, WorkBitmapIsSharedAndFreedAfterTheLastGrid) {
     EXPECT_EQ(TVeskCustomDBGrid::GridWorkBitmap(), shared);
     delete c;
     EXPECT_EQ(TVeskCustomDBGrid::GridWorkBitmapUsers(), before);
-    if (before == 0) EXPECT_EQ(TVeskCustomDBGrid::GridWorkBitmap(), nullptr);
+    if (before == 0) {
+        EXPECT_EQ(TVeskCustomDBGrid::GridWorkBitmap(), nullptr);
+    }
 }
 
 TEST(GridFrame, StreamHoldsColumnsOnlyWhenCustomised) {

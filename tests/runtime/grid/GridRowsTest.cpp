@@ -40,7 +40,9 @@ TEST(GridRows, ResizingADataRowSetsTheNearestLineCount) {
         f.Grid->SetRowHeights(2, c.Height);
         EXPECT_EQ(f.Grid->GetLinesCount(), c.Lines) << c.Height;
         EXPECT_EQ(f.Grid->GetDefaultRowHeight(), 13 * c.Lines + 4) << c.Height;
-        if (c.Lines > 1) EXPECT_EQ(resized, 1) << c.Height;
+        if (c.Lines > 1) {
+            EXPECT_EQ(resized, 1) << c.Height;
+        }
     }
 }
 

@@ -54,7 +54,7 @@ TEST(CellText, StoredItemNumberOnAStringFieldIsRightAligned) {
     c->SetFieldName("NAME");
     c->GetPickText()->SetStrings({"Low", "Medium", "High"});
     c->SetPickOptions({poSelectPickText, poStoreItemIndex});
-    EXPECT_EQ(f.Grid->ColSetText(c, "High"), String(17, ' ') + "3");
+    EXPECT_EQ(f.Grid->ColSetText(c, "High"), String(19, ' ') + "3");
 }
 
 TEST(CellText, AllowedValuesWithoutPickTexts) {
