@@ -147,6 +147,18 @@ TEST_F(CanvasTest, SystemClipOutlivesSelectClipRgn) {
     C->GetBrush()->SetColor(clRed);
     C->FillRect({0, 0, 40, 30});
     EXPECT_EQ(InkBounds(Bmp, clWhite), TRect(0, 0, 10, 10));
+
+    // Both limits together: only what both let through.
+    Paint(Bmp, 40, 30, clWhite);
+    TRegion split({0, 0, 4, 10});
+    split.Union({6, 0, 10, 10});
+    SetSystemClipRegion(dc, &split);
+    IntersectClipRect(dc, 2, 2, 8, 8);
+    EXPECT_EQ(C->GetClipRect(), TRect(2, 2, 8, 8));
+    C->GetBrush()->SetColor(clBlue);
+    C->FillRect({0, 0, 40, 30});
+    EXPECT_EQ(CountPixels(Bmp, clBlue), 2 * 2 * 6);
+    EXPECT_EQ(PixelAt(Bmp, 5, 5), clWhite);
     SetSystemClipRegion(dc, nullptr);
 }
 
