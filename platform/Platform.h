@@ -11,3 +11,7 @@
 #include "platform/rtl/Types.h"
 #include "platform/rtl/Variant.h"
 #include "platform/classes/Classes.h"
+#include "platform/graphics/GdiUtils.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/ImgList.h"
+#include "platform/graphics/Region.h"

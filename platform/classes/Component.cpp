@@ -184,15 +184,3 @@ void TComponent::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
 }
 
 }  // namespace vesk
-
-// Placeholders until the filer classes exist; the streaming code replaces these two.
-namespace vesk {
-void TComponent::ReadState(TReader* Reader) {
-    (void)Reader;
-    throw EReadError("component streaming is not available");
-}
-void TComponent::WriteState(TWriter* Writer) {
-    (void)Writer;
-    throw EWriteError("component streaming is not available");
-}
-}  // namespace vesk

@@ -214,19 +214,4 @@ String TStringStream::ReadString(int64_t Count) {
     return s;
 }
 
-// Placeholders until the filer classes exist; the streaming code replaces these.
-void TStream::WriteComponent(TComponent* Instance) {
-    (void)Instance;
-    throw EWriteError("component streaming is not available");
-}
-void TStream::WriteDescendent(TComponent* Instance, TComponent* Ancestor) {
-    (void)Instance;
-    (void)Ancestor;
-    throw EWriteError("component streaming is not available");
-}
-TComponent* TStream::ReadComponent(TComponent* Instance) {
-    (void)Instance;
-    throw EReadError("component streaming is not available");
-}
-
 }  // namespace vesk

@@ -32,6 +32,8 @@ public:
     void InsertObject(int Index, const String& S, TObject* AObject);
     void AddStrings(const TStrings* Strings);
     void Assign(TPersistent* Source) override;
+    // The lines are streamed as the defined property "Strings", a list of strings.
+    void DefineProperties(TFiler* Filer) override;
     void SetStrings(const std::vector<String>& items);
     std::vector<String> ToVector() const;
     bool Equals(const TStrings* Strings) const;

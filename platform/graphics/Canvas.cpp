@@ -192,12 +192,9 @@ void TCanvas::SetPixel(Integer x, Integer y, TColor c) {
     Changed();
 }
 
-// On a mirrored canvas text extends to the left of its reference point; moving the point by
-// the text's width keeps the text inside the rectangle that the caller computed.
 void TCanvas::TextOut(Integer x, Integer y, const String& text) {
     Changing();
     RequiredState(kAll);
-    if (GetCanvasOrientation() == coRightToLeft) x += TextWidth(text) + 1;
     raster::Text(*FHandle, x, y, FTextFlags, nullptr, text);
     FPenPos = {x + TextWidth(text), y};
     Changed();
@@ -208,7 +205,6 @@ void TCanvas::TextRect(const TRect& r, Integer x, Integer y, const String& text)
     RequiredState(kAll);
     Integer options = ETO_CLIPPED | FTextFlags;
     if (FBrush->GetStyle() != bsClear) options |= ETO_OPAQUE;
-    if ((FTextFlags & ETO_RTLREADING) && GetCanvasOrientation() == coRightToLeft) x += TextWidth(text) + 1;
     raster::Text(*FHandle, x, y, options, &r, text);
     Changed();
 }

@@ -70,7 +70,8 @@ void ForEachVisible(const TDeviceContext& dc, const TRect& deviceRect, F&& f) {
         f(r);
         return;
     }
-    for (const TRect& piece : dc.Visible(r).GetRects()) f(piece);
+    const TRegion visible = dc.Visible(r);
+    for (const TRect& piece : visible.GetRects()) f(piece);
 }
 
 inline TPixel ApplyMode(TPixel d, TPixel p, TPenMode m) {
@@ -421,20 +422,22 @@ void Text(TDeviceContext& dc, Integer x, Integer y, Integer options, const TRect
     if (!dc.Image) return;
     const HFONT font = dc.CurrentFont();
     const bool rtl = (options & ETO_RTLREADING) != 0;
-    const TPoint p = dc.Map(x, y);
     if ((options & ETO_OPAQUE) && rect) FillDevice(dc, dc.MapRect(*rect), dc.S.BkColor, pmCopy);
     if (text.empty()) return;
     const Integer w = backend::TextWidth(font, text, rtl);
     const Integer h = backend::FontMetrics(font).tmHeight;
+    // The text occupies its logical box; on a mirrored surface the glyphs themselves are not
+    // mirrored, they start at the box's device left.
+    const TRect box = dc.MapRect({x, y, x + w, y + h});
     const bool clipped = (options & ETO_CLIPPED) && rect;
     const TRect clipDevice = clipped ? dc.MapRect(*rect) : dc.Image->BoundsRect();
     if (!(options & ETO_OPAQUE) && dc.S.BkMode == OPAQUE) {
-        TRect box{p.X, p.Y, p.X + w, p.Y + h};
-        if (IntersectRect(box, box, clipDevice)) FillDevice(dc, box, dc.S.BkColor, pmCopy);
+        TRect fill;
+        if (IntersectRect(fill, box, clipDevice)) FillDevice(dc, fill, dc.S.BkColor, pmCopy);
     }
     const TRegion visible = dc.Visible(clipDevice);
     if (visible.IsEmpty()) return;
-    backend::DrawText(*dc.Image, font, p.X, p.Y, text, dc.S.TextColor, visible, rtl, underlineIndex);
+    backend::DrawText(*dc.Image, font, box.Left, box.Top, text, dc.S.TextColor, visible, rtl, underlineIndex);
 }
 
 }  // namespace raster

@@ -156,15 +156,13 @@ Integer DrawText(HDC dc, const String& text, TRect& r, Cardinal format) {
         if (format & DT_VCENTER) y = r.Top + (r.Height() - lineHeight) / 2;
         else if (format & DT_BOTTOM) y = r.Bottom - lineHeight;
     }
-    const bool mirrored = dc->Mirrored();
     const Integer options = ((format & DT_NOCLIP) ? 0 : ETO_CLIPPED) | (rtl ? ETO_RTLREADING : 0);
     for (const TLine& l : lines) {
         const Integer w = backend::TextWidth(font, l.Text, rtl);
         Integer x = r.Left;
         if (format & DT_CENTER) x = r.Left + (width - w) / 2;
         else if (format & DT_RIGHT) x = r.Right - w;
-        // On a mirrored surface the text's reference point is its right end in logical terms.
-        raster::Text(*dc, mirrored ? x + w : x, y, options, &r, l.Text, l.Underline);
+        raster::Text(*dc, x, y, options, &r, l.Text, l.Underline);
         y += lineHeight;
     }
     return total;

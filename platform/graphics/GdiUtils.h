@@ -82,9 +82,10 @@ TPoint DPtoLP(HDC dc, TPoint p);
 // --- Drawing ---------------------------------------------------------------------------------
 bool GetTextMetrics(HDC dc, TTextMetric& tm);
 bool GetTextExtentPoint32(HDC dc, const String& text, TSize& size);
-// Text with its top-left at (x, y); ETO_OPAQUE fills rect (or the text box) with the
-// background colour, ETO_CLIPPED clips to rect, ETO_RTLREADING lays the text out right to left.
-// Without ETO_OPAQUE, an OPAQUE background mode fills the text box.
+// Text in the logical box from (x, y) to (x + width, y + height); on a mirrored surface the box
+// is mirrored, the glyphs are not. ETO_OPAQUE fills rect with the background colour,
+// ETO_CLIPPED clips to rect, ETO_RTLREADING lays the text out right to left. Without
+// ETO_OPAQUE, an OPAQUE background mode fills the text box.
 bool ExtTextOut(HDC dc, Integer x, Integer y, Integer options, const TRect* rect, const String& text);
 bool TextOut(HDC dc, Integer x, Integer y, const String& text);
 void FillRect(HDC dc, const TRect& r, TColor color);

@@ -23,6 +23,8 @@
 namespace vesk {
 
 class TStream;
+class TFiler;
+struct TEnumInfo;
 class TCanvas;
 class TGraphic;
 class TBitmap;
@@ -130,6 +132,16 @@ bool IdentToColor(const String& ident, TColor& color);
 bool ColorToIdent(TColor color, String& ident);
 
 // --- Fonts, brushes and pens -----------------------------------------------------------------
+// Value names of the graphics enumerations, for published properties.
+extern const TEnumInfo kFontStyleInfo;
+extern const TEnumInfo kFontPitchInfo;
+extern const TEnumInfo kBrushStyleInfo;
+extern const TEnumInfo kPenStyleInfo;
+extern const TEnumInfo kPenModeInfo;
+extern const TEnumInfo kCanvasOrientationInfo;
+extern const TEnumInfo kPixelFormatInfo;
+extern const TEnumInfo kTransparentModeInfo;
+
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = TSet<TFontStyle, 4>;
 enum TFontPitch { fpDefault, fpVariable, fpFixed };

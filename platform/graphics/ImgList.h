@@ -10,6 +10,8 @@ namespace vesk {
 
 enum TDrawingStyle { dsFocus, dsSelected, dsNormal, dsTransparent };
 enum TImageType { itImage, itMask };
+extern const TEnumInfo kDrawingStyleInfo;
+extern const TEnumInfo kImageTypeInfo;
 
 class TCustomImageList : public TComponent {
     VESK_CLASS(TCustomImageList, TComponent)
@@ -62,6 +64,11 @@ public:
     void EndUpdate();
 
     TNotifyEvent OnChange;
+
+    // The images, as a "Bitmap" binary property: a PNG strip whose alpha is the mask.
+    void DefineProperties(TFiler* Filer) override;
+    void WriteImages(TStream* stream) const;
+    void ReadImages(TStream* stream);
 
 protected:
     virtual void Change();

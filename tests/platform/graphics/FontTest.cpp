@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/graphics/GdiUtils.h"
+#include "platform/graphics/GraphicsBackend.h"
 
 using namespace vesk;
 
-TEST(Font, DefaultSansAtMinusElevenMeasuresThirteenPixels) {
+TEST(Font, SansAtMinusElevenMeasuresThirteenPixels) {
     TBitmap bmp(10, 10);
     TCanvas* c = bmp.GetCanvas();
     c->GetFont()->SetName("MS Sans Serif");
@@ -17,5 +18,69 @@ TEST(Font, DefaultSansAtMinusElevenMeasuresThirteenPixels) {
     EXPECT_EQ(tm.tmAscent + tm.tmDescent, tm.tmHeight);
     EXPECT_EQ(tm.tmOverhang, 0);
     EXPECT_GT(tm.tmAveCharWidth, 0);
-    printf("asc %d desc %d ave %d W %d\n", tm.tmAscent, tm.tmDescent, tm.tmAveCharWidth, c->TextWidth("W"));
+    EXPECT_GT(c->TextWidth("WWW"), c->TextWidth("iii"));
+    EXPECT_EQ(c->TextWidth(""), 0);
+}
+
+TEST(Font, SizeAndHeightAt96Dpi) {
+    TFont f;
+    f.SetSize(8);
+    EXPECT_EQ(f.GetHeight(), -11);
+    f.SetSize(10);
+    EXPECT_EQ(f.GetHeight(), -13);
+    f.SetHeight(-16);
+    EXPECT_EQ(f.GetSize(), 12);
+}
+
+TEST(Font, PositiveHeightIsTheCellHeight) {
+    TBitmap bmp(10, 10);
+    TCanvas* c = bmp.GetCanvas();
+    c->GetFont()->SetHeight(20);
+    EXPECT_NEAR(c->TextHeight("Wg"), 20, 1);
+}
+
+TEST(Font, HandlesFollowTheDescription) {
+    TFont a, b;
+    EXPECT_EQ(a.GetHandle(), b.GetHandle());
+    b.SetColor(clRed);  // colour is not part of the handle
+    EXPECT_EQ(a.GetHandle(), b.GetHandle());
+    b.SetStyle({fsBold});
+    EXPECT_NE(a.GetHandle(), b.GetHandle());
+    a.Assign(&b);
+    EXPECT_EQ(a.GetHandle(), b.GetHandle());
+    EXPECT_TRUE(a.Equals(b));
+    TFont c;
+    c.SetHandle(b.GetHandle());
+    EXPECT_EQ(c.GetStyle(), TFontStyles({fsBold}));
+}
+
+TEST(Font, ChangeEventOnlyForRealChanges) {
+    TFont f;
+    int changes = 0;
+    f.OnChange = [&](TObject*) { ++changes; };
+    f.SetName("MS Sans Serif");
+    f.SetHeight(-11);
+    f.SetColor(clWindowText);
+    EXPECT_EQ(changes, 0);
+    f.SetName("Tahoma");
+    f.SetStyle({fsItalic});
+    f.SetColor(clRed);
+    EXPECT_EQ(changes, 3);
+    TFont same;
+    same.Assign(&f);
+    f.Assign(&same);
+    EXPECT_EQ(changes, 3);
+}
+
+TEST(Font, WindowsFamiliesMapToInstalledFonts) {
+    EXPECT_EQ(backend::ResolvedFamily("MS Sans Serif", fpDefault), "DejaVu Sans");
+    EXPECT_EQ(backend::ResolvedFamily("segoe ui", fpDefault), "DejaVu Sans");
+    EXPECT_EQ(backend::ResolvedFamily("Courier New", fpDefault), "DejaVu Sans Mono");
+
+    TBitmap bmp(10, 10);
+    TCanvas* c = bmp.GetCanvas();
+    c->GetFont()->SetName("Courier New");
+    EXPECT_EQ(c->TextWidth("WWWW"), c->TextWidth("iiii"));
+    c->GetFont()->SetName("Tahoma");
+    EXPECT_GT(c->TextWidth("WWWW"), c->TextWidth("iiii"));
 }

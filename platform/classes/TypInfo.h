@@ -1,0 +1,347 @@
+// Published properties: for every class, the properties a filer streams and a designer shows, in
+// published order (inherited ones first), each with its kind, typed accessors bound to member
+// functions, its default and its stored rule.
+//
+// A class publishes its properties once, in its own .cpp:
+//
+//   VESK_PUBLISH(TFoo) {
+//       Prop.Integer("Width", &TFoo::GetWidth, &TFoo::SetWidth).Default(64).Stored(&TFoo::IsWidthStored);
+//       Prop.Enum("Align", kAlignInfo, &TFoo::GetAlign, &TFoo::SetAlign).Default(alNone);
+//       Prop.Set("Options", kFooOptionInfo, &TFoo::GetOptions, &TFoo::SetOptions).Default(kDefaultOptions);
+//       Prop.Str("Caption", &TFoo::GetCaption, &TFoo::SetCaption);
+//       Prop.Object("Font", &TFoo::GetFont, &TFoo::SetFont);        // a TPersistent sub-object
+//       Prop.Component("DataSource", &TFoo::GetDataSource, &TFoo::SetDataSource);
+//       Prop.Event("OnClick");                                        // shown, never streamed
+//   }
+//
+// The block runs the first time anyone asks for the class's properties, so enumeration infos and
+// other globals it names are alive by then. Getters may return any integer, enumeration, bool,
+// TSet, floating type or TDateTime; setters may take them by value or const reference. A data
+// member pointer may stand in for a getter or a setter; nullptr as setter makes the property
+// read-only (sub-objects are then read into the object the getter answers).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "platform/classes/Persistent.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Set.h"
+
+namespace vesk {
+
+class TComponent;
+
+enum TPropKind {
+    pkInteger,      // any integer type
+    pkEnumeration,  // value names from a TEnumInfo
+    pkSet,          // element names from a TEnumInfo; the value is the member mask
+    pkBoolean,
+    pkString,
+    pkFloat,
+    pkClass,        // a TPersistent sub-object, streamed with its own properties
+    pkComponent,    // a reference to a component, streamed as its name
+    pkMethod        // an event; shown by a designer, never streamed
+};
+
+enum TFloatKind { fkDouble, fkSingle, fkCurrency, fkDateTime };
+
+// The value names of one enumeration type, in ordinal order from 0. Declared once per enumeration
+// by whoever owns the type; a set property names the enumeration of its elements.
+struct TEnumInfo {
+    TEnumInfo(const char* ATypeName, std::initializer_list<const char*> ANames);
+    String TypeName;
+    std::vector<String> Names;
+
+    int Count() const { return static_cast<int>(Names.size()); }
+    // The name of an ordinal; the number itself for one outside the type.
+    String GetName(int64_t Value) const;
+    // The ordinal of a name (case-insensitive); -1 when there is none.
+    int GetValue(const String& Name) const;
+};
+
+String GetEnumName(const TEnumInfo& Info, int64_t Value);
+int GetEnumValue(const TEnumInfo& Info, const String& Name);
+// "[a,b]" (or "a,b" without brackets), in ordinal order.
+String SetToString(const TEnumInfo& Info, uint64_t Mask, bool Brackets = true);
+// Accepts "[a, b]", "a,b", "[]" and ""; EPropertyError for a name that is not an element.
+uint64_t StringToSet(const TEnumInfo& Info, const String& Text);
+
+class TPropInfo {
+public:
+    String Name;
+    TPropKind Kind = pkInteger;
+    const TClassInfo* Owner = nullptr;       // the class that published it
+    const TEnumInfo* EnumInfo = nullptr;     // enumerations and sets
+    const TClassInfo* PropClass = nullptr;   // class and component properties: the declared class
+    TFloatKind FloatKind = fkDouble;
+    int OrdSize = 4;                         // bytes of an integer property (4 or 8)
+
+    // Ordinal kinds (integer, enumeration, set, Boolean) may have a default; values equal to it
+    // are not written. A property without one is always written (unless its stored rule says no).
+    bool HasDefault = false;
+    int64_t Default = 0;
+
+    // Stored rule: StoredFn when set, else Stored.
+    bool Stored = true;
+    std::function<bool(TObject*)> StoredFn;
+
+    std::function<int64_t(TObject*)> GetOrd;
+    std::function<void(TObject*, int64_t)> SetOrd;
+    std::function<double(TObject*)> GetFloat;
+    std::function<void(TObject*, double)> SetFloat;
+    std::function<String(TObject*)> GetStr;
+    std::function<void(TObject*, const String&)> SetStr;
+    std::function<TObject*(TObject*)> GetObj;
+    std::function<void(TObject*, TObject*)> SetObj;
+
+    bool IsReadOnly() const;
+    bool IsStoredFor(TObject* Instance) const { return StoredFn ? StoredFn(Instance) : Stored; }
+};
+
+using TPropList = std::vector<const TPropInfo*>;
+
+// The published properties of a class, inherited ones first (a class may publish an inherited
+// name again to change its default or stored rule; it keeps its place).
+const TPropList& GetPropList(const TClassInfo* ClassInfo);
+const TPropList& GetPropList(const TObject* Instance);
+// Case-insensitive; nullptr when the class has no such published property.
+const TPropInfo* GetPropInfo(const TClassInfo* ClassInfo, const String& Name);
+const TPropInfo* GetPropInfo(const TObject* Instance, const String& Name);
+bool IsPublishedProp(const TObject* Instance, const String& Name);
+
+// Typed access; EPropertyError when the kind does not fit or the property is read-only.
+int64_t GetOrdProp(TObject* Instance, const TPropInfo* Prop);
+void SetOrdProp(TObject* Instance, const TPropInfo* Prop, int64_t Value);
+double GetFloatProp(TObject* Instance, const TPropInfo* Prop);
+void SetFloatProp(TObject* Instance, const TPropInfo* Prop, double Value);
+String GetStrProp(TObject* Instance, const TPropInfo* Prop);
+void SetStrProp(TObject* Instance, const TPropInfo* Prop, const String& Value);
+TObject* GetObjectProp(TObject* Instance, const TPropInfo* Prop);
+void SetObjectProp(TObject* Instance, const TPropInfo* Prop, TObject* Value);
+
+// Whether the writer would write the property: its stored rule holds and the value differs from
+// its default (or, with an ancestor, from the ancestor's value). Sub-objects count as stored.
+bool IsStoredProp(TObject* Instance, const TPropInfo* Prop);
+bool IsDefaultPropValue(TObject* Instance, const TPropInfo* Prop, TObject* Ancestor = nullptr);
+
+// Finds the object and property a dotted path ("Font.Name", "Title.Font.Size") names;
+// EPropertyError when a step does not exist.
+const TPropInfo* ResolvePropPath(TObject*& Instance, const String& Path);
+// The value as text, the way a property inspector shows it: numbers, enumeration names,
+// "[a,b]" sets, True/False, strings as they are, component names, the class name of a sub-object.
+String GetPropValue(TObject* Instance, const String& Path);
+// Converts the text and assigns it; EPropertyError (unknown, read-only, wrong kind) or
+// EConvertError (text does not convert). A component reference is looked up among the
+// components of the instance's root.
+void SetPropValue(TObject* Instance, const String& Path, const String& Value);
+
+// --- registration ---------------------------------------------------------------------------
+
+namespace detail {
+void AddPublishedProp(std::unique_ptr<TPropInfo> Prop);
+void RegisterPublisher(const TClassInfo* ClassInfo, void (*Publish)());
+
+template <typename M>
+struct MemberArg;
+template <typename C, typename R, typename A>
+struct MemberArg<R (C::*)(A)> { using type = std::decay_t<A>; };
+template <typename C, typename R, typename A>
+struct MemberArg<R (C::*)(A) noexcept> { using type = std::decay_t<A>; };
+template <typename C, typename M>
+struct MemberArg<M C::*> { using type = M; };
+
+template <typename V, typename = void>
+struct IsSetType : std::false_type {};
+template <typename V>
+struct IsSetType<V, std::void_t<decltype(V::FromMask(0)), decltype(std::declval<V>().Mask())>> : std::true_type {};
+
+template <typename V>
+int64_t ToOrd(const V& v) {
+    if constexpr (IsSetType<V>::value) return static_cast<int64_t>(v.Mask());
+    else if constexpr (std::is_same_v<V, bool>) return v ? 1 : 0;
+    else return static_cast<int64_t>(v);
+}
+template <typename V>
+V FromOrd(int64_t v) {
+    if constexpr (IsSetType<V>::value) return V::FromMask(static_cast<uint64_t>(v));
+    else if constexpr (std::is_same_v<V, bool>) return v != 0;
+    else return static_cast<V>(v);
+}
+template <typename V>
+double ToFloat(const V& v) {
+    if constexpr (std::is_same_v<V, TDateTime>) return v.Value;
+    else return static_cast<double>(v);
+}
+template <typename V>
+V FromFloat(double v) {
+    if constexpr (std::is_same_v<V, TDateTime>) return TDateTime(v);
+    else return static_cast<V>(v);
+}
+
+template <typename T, typename G>
+auto Get(G g, TObject* o) {
+    return std::invoke(g, static_cast<T*>(o));
+}
+template <typename T, typename S, typename V>
+void Put(S s, TObject* o, V&& v) {
+    if constexpr (std::is_member_object_pointer_v<S>) static_cast<T*>(o)->*s = std::forward<V>(v);
+    else std::invoke(s, static_cast<T*>(o), std::forward<V>(v));
+}
+template <typename T, typename G>
+using GetResult = std::decay_t<std::invoke_result_t<G, T*>>;
+}  // namespace detail
+
+template <typename T>
+class TPropBuilder {
+public:
+    explicit TPropBuilder(TPropInfo* P) : FProp(P) {}
+    // The value that is not written; integers, enumeration values, Booleans or sets.
+    template <typename V>
+    TPropBuilder& Default(const V& Value) {
+        FProp->HasDefault = true;
+        FProp->Default = detail::ToOrd(Value);
+        return *this;
+    }
+    TPropBuilder& NoDefault() {
+        FProp->HasDefault = false;
+        return *this;
+    }
+    // Stored(false), Stored(true) or Stored(&TFoo::IsXStored) (a const member answering bool).
+    template <typename R>
+    TPropBuilder& Stored(R Rule) {
+        if constexpr (std::is_same_v<R, bool>) {
+            FProp->StoredFn = nullptr;
+            FProp->Stored = Rule;
+        } else {
+            FProp->StoredFn = [Rule](TObject* o) { return static_cast<bool>(std::invoke(Rule, static_cast<T*>(o))); };
+        }
+        return *this;
+    }
+    TPropInfo* Info() const { return FProp; }
+
+private:
+    TPropInfo* FProp;
+};
+
+// The `Prop` object of a VESK_PUBLISH block.
+template <typename T>
+class TPropertyRegistrar {
+public:
+    template <typename G, typename S>
+    TPropBuilder<T> Integer(const char* Name, G Get, S Set) {
+        auto* p = Ordinal(Name, pkInteger, Get, Set);
+        p->OrdSize = sizeof(detail::GetResult<T, G>) > 4 ? 8 : 4;
+        return TPropBuilder<T>(p);
+    }
+    template <typename G, typename S>
+    TPropBuilder<T> Enum(const char* Name, const TEnumInfo& Info, G Get, S Set) {
+        auto* p = Ordinal(Name, pkEnumeration, Get, Set);
+        p->EnumInfo = &Info;
+        return TPropBuilder<T>(p);
+    }
+    template <typename G, typename S>
+    TPropBuilder<T> Set(const char* Name, const TEnumInfo& ElementInfo, G Get, S Set) {
+        auto* p = Ordinal(Name, pkSet, Get, Set);
+        p->EnumInfo = &ElementInfo;
+        return TPropBuilder<T>(p);
+    }
+    template <typename G, typename S>
+    TPropBuilder<T> Boolean(const char* Name, G Get, S Set) {
+        return TPropBuilder<T>(Ordinal(Name, pkBoolean, Get, Set));
+    }
+    template <typename G, typename S>
+    TPropBuilder<T> Str(const char* Name, G Get, S Set) {
+        auto p = New(Name, pkString);
+        p->GetStr = [Get](TObject* o) { return ::vesk::String(detail::Get<T>(Get, o)); };
+        if constexpr (!std::is_null_pointer_v<S>)
+            p->SetStr = [Set](TObject* o, const ::vesk::String& v) { detail::Put<T>(Set, o, v); };
+        return TPropBuilder<T>(Add(std::move(p)));
+    }
+    template <typename G, typename S>
+    TPropBuilder<T> Float(const char* Name, G Get, S Set) {
+        using R = detail::GetResult<T, G>;
+        auto p = New(Name, pkFloat);
+        if constexpr (std::is_same_v<R, TDateTime>) p->FloatKind = fkDateTime;
+        else if constexpr (std::is_same_v<R, float>) p->FloatKind = fkSingle;
+        p->GetFloat = [Get](TObject* o) { return detail::ToFloat(detail::Get<T>(Get, o)); };
+        if constexpr (!std::is_null_pointer_v<S>) {
+            using A = typename detail::MemberArg<S>::type;
+            p->SetFloat = [Set](TObject* o, double v) { detail::Put<T>(Set, o, detail::FromFloat<A>(v)); };
+        }
+        return TPropBuilder<T>(Add(std::move(p)));
+    }
+    // A sub-object (TPersistent): its properties are streamed as dotted names, a collection as a
+    // collection value, a string list through its own defined "Strings" property.
+    template <typename G, typename S>
+    TPropBuilder<T> Object(const char* Name, G Get, S Set) {
+        return TPropBuilder<T>(ObjectLike(Name, pkClass, Get, Set));
+    }
+    // A reference to a component that someone else owns; streamed as its name.
+    template <typename G, typename S>
+    TPropBuilder<T> Component(const char* Name, G Get, S Set) {
+        return TPropBuilder<T>(ObjectLike(Name, pkComponent, Get, Set));
+    }
+    TPropBuilder<T> Event(const char* Name) { return TPropBuilder<T>(Add(New(Name, pkMethod))); }
+
+private:
+    std::unique_ptr<TPropInfo> New(const char* Name, TPropKind Kind) {
+        auto p = std::make_unique<TPropInfo>();
+        p->Name = Name;
+        p->Kind = Kind;
+        p->Owner = T::StaticClass();
+        return p;
+    }
+    TPropInfo* Add(std::unique_ptr<TPropInfo> p) {
+        TPropInfo* raw = p.get();
+        detail::AddPublishedProp(std::move(p));
+        return raw;
+    }
+    template <typename G, typename S>
+    TPropInfo* Ordinal(const char* Name, TPropKind Kind, G Get, S Set) {
+        auto p = New(Name, Kind);
+        p->GetOrd = [Get](TObject* o) { return detail::ToOrd(detail::Get<T>(Get, o)); };
+        if constexpr (!std::is_null_pointer_v<S>) {
+            using A = typename detail::MemberArg<S>::type;
+            p->SetOrd = [Set](TObject* o, int64_t v) { detail::Put<T>(Set, o, detail::FromOrd<A>(v)); };
+        }
+        return Add(std::move(p));
+    }
+    template <typename G, typename S>
+    TPropInfo* ObjectLike(const char* Name, TPropKind Kind, G Get, S Set) {
+        using R = std::remove_pointer_t<detail::GetResult<T, G>>;
+        auto p = New(Name, Kind);
+        p->PropClass = R::StaticClass();
+        p->GetObj = [Get](TObject* o) -> TObject* { return detail::Get<T>(Get, o); };
+        if constexpr (!std::is_null_pointer_v<S>) {
+            using A = std::remove_pointer_t<typename detail::MemberArg<S>::type>;
+            p->SetObj = [Set](TObject* o, TObject* v) {
+                A* typed = dynamic_cast<A*>(v);
+                if (v && !typed) throw EPropertyError("Invalid property value");
+                detail::Put<T>(Set, o, typed);
+            };
+        }
+        return Add(std::move(p));
+    }
+};
+
+namespace detail {
+struct TPublishRegistrar {
+    TPublishRegistrar(const TClassInfo* ClassInfo, void (*Publish)()) { RegisterPublisher(ClassInfo, Publish); }
+};
+}  // namespace detail
+
+}  // namespace vesk
+
+// In one source file: the published properties of Class, in published order (see above).
+#define VESK_PUBLISH(Class)                                                                        \
+    static void VeskPublish_##Class(::vesk::TPropertyRegistrar<Class>& Prop);                      \
+    static const ::vesk::detail::TPublishRegistrar VeskPublishReg_##Class(Class::StaticClass(), [] { \
+        ::vesk::TPropertyRegistrar<Class> registrar;                                               \
+        VeskPublish_##Class(registrar);                                                            \
+    });                                                                                            \
+    static void VeskPublish_##Class([[maybe_unused]] ::vesk::TPropertyRegistrar<Class>& Prop)

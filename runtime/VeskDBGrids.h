@@ -1,0 +1,9 @@
+// Everything a program needs to use the data-aware grid.
+#pragma once
+
+#include "runtime/columns/OrderSql.h"
+#include "runtime/columns/VeskColumn.h"
+#include "runtime/grid/VeskBookmarkList.h"
+#include "runtime/grid/VeskCustomDBGrid.h"
+#include "runtime/grid/VeskDBGridTypes.h"
+#include "runtime/render/VeskGridStyle.h"

@@ -1,0 +1,103 @@
+// The grid's side of the sort order: the order bracket and the OrderFields text.
+//
+// BeginOrderUpdate → (marker changes) → EndOrderUpdate → OrderFields differs from the snapshot →
+// OrderChanged → OnOrderChanged.  SetOrderFields parses "NAME, CITY DESC" into markers.
+
+#include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/SysUtils.h"
+#include "runtime/grid/VeskCustomDBGrid.h"
+
+namespace vesk {
+
+namespace {
+constexpr size_t kMaxOrderColumns = 9;
+
+bool DatasetClosed(const TVeskGridDataLink* Link) {
+    return !Link || !Link->GetActive() || !Link->GetDataSet() || !Link->GetDataSet()->GetActive();
+}
+}  // namespace
+
+void TVeskCustomDBGrid::BeginOrderUpdate() {
+    if (++FOrderUpdateCount == 1) {
+        BeginUpdate();
+        FOrderSnapshot = GetOrderFields();
+    }
+}
+
+void TVeskCustomDBGrid::EndOrderUpdate() {
+    if (FOrderUpdateCount == 0) return;
+    if (--FOrderUpdateCount > 0) return;
+    EndUpdate();
+    const String now = GetOrderFields();
+    if (now != FOrderSnapshot) {
+        FOrderFieldsText = now;
+        if (!GetComponentState().Contains(csLoading)) OrderChanged();
+    }
+}
+
+void TVeskCustomDBGrid::SetupOrderFields(const String& Value) {
+    ++FOrderUpdateCount;
+    ScopeExit done([this] { --FOrderUpdateCount; });
+    SetOrderFields(Value);
+}
+
+void TVeskCustomDBGrid::OrderChanged() {
+    if (OnOrderChanged) OnOrderChanged(this);
+}
+
+String TVeskCustomDBGrid::GetOrderFields() const {
+    if (FColumns->GetState() == csDefault && DatasetClosed(FDataLink.get())) return FOrderFieldsText;
+    String text;
+    for (TVeskColumn* c : FColumns->OrderList()) {
+        if (!text.empty()) text += ",";
+        text += c->GetFieldName();
+        if (c->GetTitle()->GetMarker() == tmDescend) text += " DESC";
+    }
+    return text;
+}
+
+void TVeskCustomDBGrid::SetOrderFields(const String& Value) {
+    BeginOrderUpdate();
+    ScopeExit done([this] { EndOrderUpdate(); });
+    if (FColumns->GetState() == csDefault && DatasetClosed(FDataLink.get())) {
+        FOrderFieldsText = Value;
+        return;
+    }
+    const bool keep = GetComponentState().Contains(csLoading) && !FOptions.Contains(dgMarkerAutoSwitch) &&
+                      !FOptions.Contains(dgMarkerAutoToggle);
+    if (!keep) FColumns->RemoveMarkers();
+    String rest = Trim(Value);
+    size_t i = 0;
+    auto& order = FColumns->OrderList();
+    while (!rest.empty()) {
+        const size_t comma = rest.find(',');
+        String item = Trim(rest.substr(0, comma));
+        if (FOptions.Contains(dgMarkerAutoSwitch) || comma == String::npos) rest.clear();
+        else rest = Trim(rest.substr(comma + 1));
+        // positions found in the upper-case text must hold in the item itself
+        String upper = AnsiUpperCase(item);
+        if (upper.size() != item.size()) upper = UpperCase(item);
+        bool descending = false;
+        String name = item;
+        if (const int p = Pos(" DESC", upper); p > 0) {
+            descending = true;
+            name = Copy(item, 1, p - 1);
+        } else if (const int q = Pos(" ASC", upper); q > 0) {
+            name = Copy(item, 1, q - 1);
+        }
+        name = Trim(name);
+        TVeskColumn* column = FindColumn(name);
+        if (column) {
+            const int j = FColumns->OrderPosition(column);
+            if (keep) {
+                if (j >= 0 && static_cast<int>(i) <= j && i < order.size()) std::swap(order[i], order[static_cast<size_t>(j)]);
+            } else if (j < 0 && order.size() < kMaxOrderColumns) {
+                column->GetTitle()->SetMarkerIndex(2 * static_cast<int>(order.size()) + 2 + (descending ? 1 : 0));
+            }
+        }
+        ++i;
+    }
+    FOrderFieldsText = GetOrderFields();
+}
+
+}  // namespace vesk

@@ -1,0 +1,163 @@
+// Stretch mode: the showing columns share the client width in proportion to their base widths,
+// within their own and the grid's width limits.
+//
+// SetStretchMode → SetStretchActive → StretchGrid: avail/base → settle limits (release minimums
+// once) → assign widths with running remainders.  ColWidthsChanged copies platform widths back.
+
+#include <algorithm>
+
+#include "platform/rtl/ScopeExit.h"
+#include "runtime/grid/VeskCustomDBGrid.h"
+
+namespace vesk {
+
+void TVeskCustomDBGrid::SetStretchMode(bool Value) {
+    if (Value == FStretchMode || FMasterGrid) return;
+    FStretchMode = Value;
+    const bool editorShown = GetEditorMode();
+    HideEditor();
+    if (Value) {
+        TCustomGrid::SetScrollBars(ssNone);
+        SetLeftCol(FIndicatorOffset);
+    }
+    SetStretchActive();
+    if (!Value) TCustomGrid::SetScrollBars(FScrollBars == ssHorizontal || FScrollBars == ssBoth ? ssHorizontal : ssNone);
+    MoveColRow(GetCol(), GetRow(), true, true);
+    if (editorShown) ShowEditor();
+}
+
+void TVeskCustomDBGrid::SetStretchActive() {
+    const bool active = FStretchMode && LinkIsActive();
+    if (active == FStretchActive) return;
+    FStretchActive = active;
+    for (int i = 0; i < FColumns->GetCount(); ++i) {
+        TVeskColumn* c = FColumns->GetColumn(i);
+        if (active) c->SetBaseWidth(c->GetTrueWidth());
+        else c->SetWidth(c->GetBaseWidth());
+    }
+    StretchGrid();
+}
+
+void TVeskCustomDBGrid::SetStretchWidthMin(int Value) {
+    if (Value < -1) return;
+    if (Value != -1 && FStretchWidthMax != -1 && Value > FStretchWidthMax) Value = FStretchWidthMax;
+    if (Value == FStretchWidthMin) return;
+    FStretchWidthMin = Value;
+    StretchGrid();
+    if (FStretchActive) LayoutChanged();
+}
+
+void TVeskCustomDBGrid::SetStretchWidthMax(int Value) {
+    if (Value < -1) return;
+    if (Value != -1 && Value < FStretchWidthMin) Value = FStretchWidthMin;
+    if (Value == FStretchWidthMax) return;
+    FStretchWidthMax = Value;
+    StretchGrid();
+    if (FStretchActive) LayoutChanged();
+}
+
+void TVeskCustomDBGrid::StretchGrid() {
+    if (!FStretchActive || FStretching) return;
+    TRestoreGuard<bool> guard(FStretching, true);
+    const int line = GetColLineWidth();
+    int avail = GetClientWidth();
+    if (FOptions.Contains(dgIndicator)) avail -= FIndicatorWidth + line;
+    int base = 0;
+    std::vector<TVeskColumn*> showing;
+    for (int i = 0; i < FColumns->GetCount(); ++i) {
+        TVeskColumn* c = FColumns->GetColumn(i);
+        if (!c->GetShowing()) continue;
+        showing.push_back(c);
+        avail -= line;
+        base += c->GetBaseWidth();
+        c->SetStretchState(0);
+    }
+    if (base <= 0) return;
+    bool mayRelease = true;
+    bool changed;
+    do {
+        const int a = avail, b = base;
+        changed = false;
+        for (TVeskColumn* c : showing) {
+            if (c->GetStretchState() != 0) continue;
+            const int w = static_cast<int>(int64_t(c->GetBaseWidth()) * a / b);
+            Byte state = 0;
+            int held = 0;
+            if (c->GetWidthMin() > -1 && w < c->GetWidthMin()) {
+                state = 1;
+                held = c->GetWidthMin();
+            } else if (c->GetWidthMax() > -1 && w > c->GetWidthMax()) {
+                state = 2;
+                held = c->GetWidthMax();
+            } else if (c->GetWidthMin() == -1 && FStretchWidthMin > -1 && w < FStretchWidthMin) {
+                state = 3;
+                held = FStretchWidthMin;
+            } else if (c->GetWidthMax() == -1 && FStretchWidthMax > -1 && w > FStretchWidthMax) {
+                state = 4;
+                held = FStretchWidthMax;
+            }
+            if (state) {
+                c->SetStretchState(state);
+                avail -= held;
+                base -= c->GetBaseWidth();
+                changed = true;
+            }
+        }
+        if (mayRelease && base <= 0 && avail > 0) {
+            bool released = false;
+            for (TVeskColumn* c : showing) {
+                const Byte s = c->GetStretchState();
+                if (s == 1 || s == 3) {
+                    c->SetStretchState(0);
+                    base += c->GetBaseWidth();
+                    avail += s == 1 ? c->GetWidthMin() : FStretchWidthMin;
+                    released = true;
+                }
+            }
+            changed = released;
+            mayRelease = false;
+        }
+    } while (changed && avail > 0 && base > 0);
+    FStretchFreeWidth = avail;
+    FStretchFreeBase = base;
+    for (TVeskColumn* c : showing) {
+        int w;
+        switch (c->GetStretchState()) {
+            case 1: w = c->GetWidthMin(); break;
+            case 2: w = c->GetWidthMax(); break;
+            case 3: w = FStretchWidthMin; break;
+            case 4: w = FStretchWidthMax; break;
+            default:
+                if (avail <= 0) {
+                    w = FStretchWidthMin > -1 ? FStretchWidthMin : 0;
+                } else if (base <= 0) {
+                    w = 0;
+                } else {
+                    w = static_cast<int>(int64_t(c->GetBaseWidth()) * avail / base);
+                    base -= c->GetBaseWidth();
+                    avail -= w;
+                }
+                break;
+        }
+        if (c->GetWidth() != w) c->SetWidth(w);
+    }
+}
+
+void TVeskCustomDBGrid::ColWidthsChanged() {
+    TCustomGrid::ColWidthsChanged();
+    if ((LinkIsActive() || FColumns->GetState() == csCustomized) && AcquireLayoutLock()) {
+        ++FRowCountLock;
+        ScopeExit done([this] {
+            EndLayout();
+            --FRowCountLock;
+        });
+        for (int raw = FIndicatorOffset; raw < GetColCount(); ++raw) {
+            const int d = raw - FIndicatorOffset;
+            if (d < FColumns->GetCount()) FColumns->GetColumn(d)->SetWidth(GetColWidths(raw));
+        }
+    }
+    InvalidateEditor();
+    if (OnColumnResize) OnColumnResize(this);
+}
+
+}  // namespace vesk

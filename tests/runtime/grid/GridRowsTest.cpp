@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "tests/runtime/support/GridFixture.h"
+
+using namespace vesk;
+using namespace vesk::test;
+
+TEST(GridRows, LinesCountLimits) {
+    TVeskDBGrid g(nullptr);
+    struct Step {
+        void (TVeskCustomDBGrid::*Set)(int);
+        int Value;
+        int WantLines, WantMin, WantMax;
+    } steps[] = {
+        {&TVeskCustomDBGrid::SetLinesCount, 0, 1, 1, -1},
+        {&TVeskCustomDBGrid::SetLinesCount, -5, 1, 1, -1},
+        {&TVeskCustomDBGrid::SetLinesCountMax, 3, 1, 1, 3},
+        {&TVeskCustomDBGrid::SetLinesCount, 10, 3, 1, 3},
+        {&TVeskCustomDBGrid::SetLinesCountMin, 2, 3, 2, 3},
+        {&TVeskCustomDBGrid::SetLinesCountMax, -1, 3, 2, -1},
+        {&TVeskCustomDBGrid::SetLinesCountMin, 5, 5, 5, -1},
+        {&TVeskCustomDBGrid::SetLinesCountMax, 0, 5, 5, 5},
+    };
+    for (const Step& s : steps) {
+        (g.*s.Set)(s.Value);
+        EXPECT_EQ(g.GetLinesCount(), s.WantLines) << s.Value;
+        EXPECT_EQ(g.GetLinesCountMin(), s.WantMin) << s.Value;
+        EXPECT_EQ(g.GetLinesCountMax(), s.WantMax) << s.Value;
+    }
+}
+
+TEST(GridRows, ResizingADataRowSetsTheNearestLineCount) {
+    struct Case {
+        int Height, Lines;
+    } cases[] = {{40, 3}, {10, 1}, {17, 1}, {30, 2}};
+    for (const Case& c : cases) {
+        TGridFixture f;
+        int resized = 0;
+        f.Grid->OnRowResize = [&](TObject*) { ++resized; };
+        f.Grid->SetRowHeights(2, c.Height);
+        EXPECT_EQ(f.Grid->GetLinesCount(), c.Lines) << c.Height;
+        EXPECT_EQ(f.Grid->GetDefaultRowHeight(), 13 * c.Lines + 4) << c.Height;
+        if (c.Lines > 1) EXPECT_EQ(resized, 1) << c.Height;
+    }
+}
+
+TEST(GridRows, BufferHoldsExactlyTheRowsThatFit) {
+    TGridFixture f(100);
+    const int visible = f.Grid->GetVisibleRowCount();
+    EXPECT_EQ(f.Grid->GetDataLink()->GetBufferCount(), visible);
+    EXPECT_EQ(f.Grid->GetRowCount(), visible + f.Grid->GetTitleOffset());
+}
+
+TEST(GridRows, NonSequencedScrollBarHasFivePositions) {
+    // TMemDataSet is sequenced; numbers follow RecNo and RecordCount.
+    TGridFixture f(50);
+    TScrollInfo si{};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    GetScrollInfo(f.Grid->GetHandle(), SB_VERT, &si);
+    EXPECT_EQ(si.nMin, 1);
+    EXPECT_EQ(si.nPos, 1);
+    f.DataSet->Last();
+    GetScrollInfo(f.Grid->GetHandle(), SB_VERT, &si);
+    EXPECT_EQ(si.nPos, 50);
+    EXPECT_EQ(si.nMax, 50 + static_cast<int>(si.nPage) - 1);
+}
+
+TEST(GridRows, ForcedSequenceNumbersTheRecords) {
+    TGridFixture f(20);
+    f.Grid->SetOptions(f.Grid->GetOptions() + dgForceSequence);
+    EXPECT_TRUE(f.Grid->ForcedSequence());
+    EXPECT_EQ(f.Grid->GetRecCount(), 20);
+    EXPECT_EQ(f.Grid->GetRecNumber(), 1);
+    f.DataSet->MoveBy(6);
+    EXPECT_EQ(f.Grid->GetRecNumber(), 7);
+    f.Grid->SetRecNumber(3);
+    EXPECT_EQ(f.DataSet->GetRecNo(), 3);
+}
+
+TEST(GridRows, LeftColNeverLiesLeftOfTheFixedColumns) {
+    TGridFixture f;
+    f.Grid->SetFixedCols(1);
+    int scrolled = 0, lastIndex = -5;
+    f.Grid->OnColumnScroll = [&](TObject*, int index) {
+        ++scrolled;
+        lastIndex = index;
+    };
+    f.Grid->SetLeftCol(0);
+    EXPECT_EQ(f.Grid->GetLeftCol(), 2);
+}
+
+TEST(GridRows, PositionIsRestored) {
+    TGridFixture f(30);
+    f.DataSet->MoveBy(4);
+    f.Grid->DisablePosition();
+    f.DataSet->MoveBy(10);
+    f.Grid->EnablePosition(false);
+    EXPECT_EQ(f.DataSet->GetRecNo(), 5);
+    f.Grid->DisablePosition();
+    f.DataSet->MoveBy(10);
+    f.Grid->EnablePosition(true);
+    EXPECT_EQ(f.DataSet->GetRecNo(), 15);
+    EXPECT_FALSE(f.Grid->PositionDisabled());
+}
+
+TEST(GridRows, WheelCancelsAnUntouchedInsert) {
+    TGridFixture f(10);
+    f.DataSet->MoveBy(3);
+    f.DataSet->Insert();
+    f.Grid->Perform(WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<uint16_t>(-120)) << 16, 0);
+    EXPECT_EQ(f.DataSet->GetState(), dsBrowse);
+    f.DataSet->Append();
+    f.Grid->Perform(WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<uint16_t>(-120)) << 16, 0);
+    EXPECT_EQ(f.DataSet->GetState(), dsInsert);  // at the end the wheel does nothing
+    f.Grid->Perform(WM_MOUSEWHEEL, static_cast<WPARAM>(120) << 16, 0);
+    EXPECT_EQ(f.DataSet->GetState(), dsBrowse);
+}

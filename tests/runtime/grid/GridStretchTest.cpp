@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "tests/runtime/support/GridFixture.h"
+
+using namespace vesk;
+using namespace vesk::test;
+
+namespace {
+// A grid over three columns without an indicator, with BaseWidth set per column; the client
+// width is chosen so that Free pixels are left after the column lines.
+std::vector<int> Stretch(std::vector<int> bases, int free, std::vector<int> maxima = {}) {
+    TGridFixture f;
+    TVeskDBGrid* g = f.Grid;
+    g->SetOptions(g->GetOptions() - dgIndicator);
+    TVeskDBGridColumns* cols = g->GetColumns();
+    cols->Clear();
+    for (size_t i = 0; i < bases.size(); ++i) {
+        TVeskColumn* c = cols->Add();
+        c->SetFieldName("NAME");
+        c->SetWidth(bases[i]);
+        if (i < maxima.size()) c->SetWidthMax(maxima[i]);
+    }
+    const int lines = static_cast<int>(bases.size()) * g->GetColLineWidth();
+    g->SetClientWidth(free + lines);
+    g->SetStretchMode(true);
+    std::vector<int> widths;
+    for (int i = 0; i < cols->GetCount(); ++i) widths.push_back(cols->GetColumn(i)->GetWidth());
+    return widths;
+}
+}  // namespace
+
+TEST(Stretch, ShareInProportionToTheBaseWidths) {
+    EXPECT_EQ(Stretch({100, 100, 50}, 500), (std::vector<int>{200, 200, 100}));
+    EXPECT_EQ(Stretch({100, 200}, 301), (std::vector<int>{100, 201}));
+}
+
+TEST(Stretch, ColumnsAreHeldAtTheirMaximum) {
+    const std::vector<int> w = Stretch({100, 100, 100}, 600, {80, -1, -1});
+    EXPECT_EQ(w[0], 80);
+    EXPECT_EQ(w[1] + w[2], 520);
+}
+
+TEST(Stretch, LimitsOfTheGrid) {
+    TVeskDBGrid g(nullptr);
+    g.SetStretchWidthMax(50);
+    g.SetStretchWidthMin(100);
+    EXPECT_EQ(g.GetStretchWidthMin(), 50);
+}
+
+TEST(MasterGrids, RingOfThreeAndCycles) {
+    TGridFixture f;
+    auto* g1 = f.Grid;
+    auto* g2 = new TVeskDBGrid(f.Form);
+    auto* g3 = new TVeskDBGrid(f.Form);
+    for (auto* g : {g2, g3}) {
+        g->SetParent(f.Form);
+        g->SetDataSource(f.Source);
+    }
+    g2->SetMasterGrid(g1);
+    g3->SetMasterGrid(g2);
+    EXPECT_EQ(g1->GetManageGrid(), g2);
+    EXPECT_EQ(g2->GetManageGrid(), g3);
+    EXPECT_EQ(g3->GetManageGrid(), g1);
+    EXPECT_THROW(g1->SetMasterGrid(g3), EInvalidGridOperation);
+    EXPECT_THROW(g1->SetMasterGrid(g1), EInvalidGridOperation);
+    g3->GetColumns()->GetColumn(1)->SetWidth(150);
+    EXPECT_EQ(g1->GetColumns()->GetColumn(1)->GetWidth(), 150);
+    EXPECT_EQ(g2->GetColumns()->GetColumn(1)->GetWidth(), 150);
+    g2->SetMasterGrid(nullptr);
+    EXPECT_EQ(g1->GetManageGrid(), nullptr);
+    EXPECT_EQ(g2->GetManageGrid(), g3);
+    EXPECT_EQ(g3->GetManageGrid(), g2);
+}
