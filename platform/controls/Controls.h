@@ -396,6 +396,9 @@ public:
     TRect GetClientRect() override;
     TPoint GetClientOrigin() override;
     bool Showing() const override;
+    void Invalidate() override;
+    void Update() override;
+    void Repaint() override;
 
     // --- Focus and tab order -------------------------------------------------------------
     virtual bool CanFocus();

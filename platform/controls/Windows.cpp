@@ -83,6 +83,15 @@ struct TDispatchGuard {
     }
 };
 
+// Resizes a back buffer keeping its pixels; an empty buffer on either side starts afresh.
+void ResizeBuffer(TRasterImage& img, Integer w, Integer h) {
+    w = std::max(0, w);
+    h = std::max(0, h);
+    if (img.Width() == w && img.Height() == h) return;
+    if (img.Empty() || w == 0 || h == 0) img = TRasterImage(w, h);
+    else img.SetSize(w, h);
+}
+
 TRect ClientBounds(HWND w) {
     const TSize s = w->ClientSize();
     return {0, 0, s.cx, s.cy};
@@ -97,7 +106,7 @@ void FlushClient(HWND w, const TRect& r) {
 void ClientChanged(HWND w, TSize oldSize) {
     const TSize s = w->ClientSize();
     if (s == oldSize) return;
-    w->Buffer.SetSize(std::max(0, s.cx), std::max(0, s.cy));
+    ResizeBuffer(w->Buffer, s.cx, s.cy);
     w->Invalid.Intersect(ClientBounds(w));
     const bool redrawAll = ((w->ClassStyle & CS_HREDRAW) && s.cx != oldSize.cx) ||
                            ((w->ClassStyle & CS_VREDRAW) && s.cy != oldSize.cy);
@@ -194,7 +203,7 @@ HWND CreateWindowEx(const TCreateParams& Params, TWndProc Proc, void* Owner) {
         wm.TopLevel.push_back(w);
     }
     const TSize s = w->ClientSize();
-    w->Buffer.SetSize(s.cx, s.cy);
+    ResizeBuffer(w->Buffer, s.cx, s.cy);
     wm.Windows.push_back(w);
     wm.LiveSet.insert(w);
     if (GDisplay) w->Peer = GDisplay->CreatePeer(w);
