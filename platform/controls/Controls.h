@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/classes/Alignment.h"
 #include "platform/classes/Component.h"
 #include "platform/controls/Messages.h"
 #include "platform/controls/Windows.h"
@@ -29,7 +30,7 @@ class TControlCanvas;
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 enum TAnchorKind { akLeft, akTop, akRight, akBottom };
 using TAnchors = TSet<TAnchorKind, 4>;
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 enum TDragKind { dkDrag, dkDock };
 enum TDragMode { dmManual, dmAutomatic };

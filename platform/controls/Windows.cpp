@@ -543,6 +543,27 @@ void ReleaseDC(HWND Wnd, HDC DC) {
 
 TRasterImage* GetBackBuffer(HWND Wnd) { return Live(Wnd) ? &Wnd->Buffer : nullptr; }
 
+namespace {
+void Compose(HWND w, TRasterImage& out, TPoint at) {
+    const TPoint o = w->ClientOrigin();
+    const TRasterImage& b = w->Buffer;
+    for (Integer y = 0; y < b.Height(); ++y)
+        for (Integer x = 0; x < b.Width(); ++x)
+            if (out.Inside(at.X + o.X + x, at.Y + o.Y + y)) out.Set(at.X + o.X + x, at.Y + o.Y + y, b.At(x, y));
+    for (HWND c : w->Children)
+        if (c->Style & WS_VISIBLE) Compose(c, out, {at.X + o.X + c->Bounds.Left, at.Y + o.Y + c->Bounds.Top});
+}
+}  // namespace
+
+TRasterImage CaptureWindowImage(HWND Wnd) {
+    TRasterImage out;
+    if (!Live(Wnd)) return out;
+    if (GDisplay && GDisplay->GrabWindow(Wnd, out)) return out;
+    out.SetSize(Wnd->Bounds.Width(), Wnd->Bounds.Height(), 0xFFF0F0F0);
+    Compose(Wnd, out, {0, 0});
+    return out;
+}
+
 int ScrollWindowEx(HWND Wnd, Integer Dx, Integer Dy, const TRect* ScrollRect, const TRect* ClipRect,
                    TRegion* UpdateRgn, TRect* UpdateRect, UINT Flags) {
     if (!Live(Wnd)) return RGN_ERROR;
