@@ -18,6 +18,8 @@
 #include "platform/controls/Controls.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/Menus.h"
+#include "platform/controls/Messages.h"
+#include "platform/controls/Windows.h"
 #include "platform/db/DB.h"
 #include "platform/db/datasets/MemDataSet.h"
 #include "platform/grids/Grids.h"

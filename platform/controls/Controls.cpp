@@ -1068,6 +1068,19 @@ bool TWinControl::Showing() const {
     return !(p.Style & WS_CHILD);
 }
 
+void TWinControl::Invalidate() {
+    if (FHandle) InvalidateRect(FHandle, nullptr, !FControlStyle.Contains(csOpaque));
+}
+
+void TWinControl::Update() {
+    if (FHandle) UpdateWindow(FHandle);
+}
+
+void TWinControl::Repaint() {
+    Invalidate();
+    Update();
+}
+
 void TWinControl::UpdateShowing() {
     const bool showing = Showing();
     if (showing && !FHandle) CreateHandle();

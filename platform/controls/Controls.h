@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/classes/Alignment.h"
 #include "platform/classes/Component.h"
 #include "platform/controls/Messages.h"
 #include "platform/controls/Windows.h"
@@ -396,6 +397,9 @@ public:
     TRect GetClientRect() override;
     TPoint GetClientOrigin() override;
     bool Showing() const override;
+    void Invalidate() override;
+    void Update() override;
+    void Repaint() override;
 
     // --- Focus and tab order -------------------------------------------------------------
     virtual bool CanFocus();

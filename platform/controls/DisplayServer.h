@@ -12,6 +12,7 @@
 namespace vesk {
 
 class TMenuItem;
+class TRasterImage;
 
 // The on-screen side of one window handle.
 class IWindowPeer {
@@ -53,6 +54,8 @@ public:
     virtual std::vector<String> FontFamilies() = 0;
     // Shows a menu at a screen point and answers the item chosen (nullptr when none).
     virtual TMenuItem* PopupMenu(TMenuItem* root, TPoint screenPos) = 0;
+    // Renders the window with its frame, scroll bars and child windows as the screen shows it.
+    virtual bool GrabWindow(HWND wnd, TRasterImage& out) = 0;
     // A modal message box; answers the index of the button pressed (-1 when closed).
     virtual int MessageBox(const String& caption, const String& text, int dlgType,
                            const std::vector<String>& buttons, int defaultButton) = 0;

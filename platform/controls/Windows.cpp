@@ -83,6 +83,15 @@ struct TDispatchGuard {
     }
 };
 
+// Resizes a back buffer keeping its pixels; an empty buffer on either side starts afresh.
+void ResizeBuffer(TRasterImage& img, Integer w, Integer h) {
+    w = std::max(0, w);
+    h = std::max(0, h);
+    if (img.Width() == w && img.Height() == h) return;
+    if (img.Empty() || w == 0 || h == 0) img = TRasterImage(w, h);
+    else img.SetSize(w, h);
+}
+
 TRect ClientBounds(HWND w) {
     const TSize s = w->ClientSize();
     return {0, 0, s.cx, s.cy};
@@ -97,7 +106,7 @@ void FlushClient(HWND w, const TRect& r) {
 void ClientChanged(HWND w, TSize oldSize) {
     const TSize s = w->ClientSize();
     if (s == oldSize) return;
-    w->Buffer.SetSize(std::max(0, s.cx), std::max(0, s.cy));
+    ResizeBuffer(w->Buffer, s.cx, s.cy);
     w->Invalid.Intersect(ClientBounds(w));
     const bool redrawAll = ((w->ClassStyle & CS_HREDRAW) && s.cx != oldSize.cx) ||
                            ((w->ClassStyle & CS_VREDRAW) && s.cy != oldSize.cy);
@@ -194,7 +203,7 @@ HWND CreateWindowEx(const TCreateParams& Params, TWndProc Proc, void* Owner) {
         wm.TopLevel.push_back(w);
     }
     const TSize s = w->ClientSize();
-    w->Buffer.SetSize(s.cx, s.cy);
+    ResizeBuffer(w->Buffer, s.cx, s.cy);
     wm.Windows.push_back(w);
     wm.LiveSet.insert(w);
     if (GDisplay) w->Peer = GDisplay->CreatePeer(w);
@@ -533,6 +542,27 @@ void ReleaseDC(HWND Wnd, HDC DC) {
 }
 
 TRasterImage* GetBackBuffer(HWND Wnd) { return Live(Wnd) ? &Wnd->Buffer : nullptr; }
+
+namespace {
+void Compose(HWND w, TRasterImage& out, TPoint at) {
+    const TPoint o = w->ClientOrigin();
+    const TRasterImage& b = w->Buffer;
+    for (Integer y = 0; y < b.Height(); ++y)
+        for (Integer x = 0; x < b.Width(); ++x)
+            if (out.Inside(at.X + o.X + x, at.Y + o.Y + y)) out.Set(at.X + o.X + x, at.Y + o.Y + y, b.At(x, y));
+    for (HWND c : w->Children)
+        if (c->Style & WS_VISIBLE) Compose(c, out, {at.X + o.X + c->Bounds.Left, at.Y + o.Y + c->Bounds.Top});
+}
+}  // namespace
+
+TRasterImage CaptureWindowImage(HWND Wnd) {
+    TRasterImage out;
+    if (!Live(Wnd)) return out;
+    if (GDisplay && GDisplay->GrabWindow(Wnd, out)) return out;
+    out.SetSize(Wnd->Bounds.Width(), Wnd->Bounds.Height(), 0xFFF0F0F0);
+    Compose(Wnd, out, {0, 0});
+    return out;
+}
 
 int ScrollWindowEx(HWND Wnd, Integer Dx, Integer Dy, const TRect* ScrollRect, const TRect* ClipRect,
                    TRegion* UpdateRgn, TRect* UpdateRect, UINT Flags) {

@@ -107,6 +107,9 @@ HDC GetDC(HWND Wnd);
 void ReleaseDC(HWND Wnd, HDC DC);
 // The back buffer of the client area (its size follows the client size).
 TRasterImage* GetBackBuffer(HWND Wnd);
+// The window as it looks on screen, with its frame, scroll bars and child windows (without a
+// display: the client areas of the window and its children put together).
+TRasterImage CaptureWindowImage(HWND Wnd);
 
 // Moves the pixels of ScrollRect (nullptr: the client area) by (Dx, Dy), clipped to ClipRect
 // (nullptr: the client area). With SW_INVALIDATE the uncovered part becomes invalid; the

@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
+#include <cstring>
 #include <map>
 
 #include "platform/controls/Forms.h"
@@ -585,6 +586,15 @@ public:
         QAction* a = menu.exec(QPoint(pos.X, pos.Y));
         auto it = map.find(a);
         return it == map.end() ? nullptr : it->second;
+    }
+    bool GrabWindow(HWND wnd, TRasterImage& out) override {
+        TWindowWidget* w = WidgetOf(wnd);
+        if (!w) return false;
+        const QImage img = w->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        out = TRasterImage(img.width(), img.height());
+        for (int y = 0; y < img.height(); ++y)
+            std::memcpy(out.Scanline(y), img.constScanLine(y), static_cast<size_t>(img.width()) * 4);
+        return true;
     }
     int MessageBox(const String& caption, const String& text, int dlgType, const std::vector<String>& buttons,
                    int defaultButton) override {
