@@ -29,7 +29,15 @@ VESK_IMPLEMENT_CLASS(TSQLiteQuery);
 
 namespace {
 
-String QuoteIdent(const String& name) { return "\"" + StringReplace(name, "\"", "\"\"", TReplaceFlags{rfReplaceAll}) + "\""; }
+String QuoteIdent(const String& name) {
+    String out(1, '"');
+    for (char c : name) {
+        out.push_back(c);
+        if (c == '"') out.push_back('"');
+    }
+    out.push_back('"');
+    return out;
+}
 
 // Finalizes a statement when it goes out of scope.
 struct TStmt {
@@ -99,6 +107,7 @@ size_t PlainSelectFrom(const String& sql, const String& table) {
     if (t.empty() || t[0].Text != "SELECT") return String::npos;
     if (t.size() > 1 && t[1].Text == "DISTINCT") return String::npos;
     size_t from = String::npos, fromIndex = 0;
+    bool inFrom = false;
     for (size_t i = 0; i < t.size(); ++i) {
         if (t[i].Depth != 0) continue;
         const String& w = t[i].Text;
@@ -108,7 +117,10 @@ size_t PlainSelectFrom(const String& sql, const String& table) {
         if (from == String::npos && w == "FROM") {
             from = t[i].Pos;
             fromIndex = i;
-        } else if (from != String::npos && w == ",") {
+            inFrom = true;
+        } else if (inFrom && (w == "WHERE" || w == "ORDER" || w == "LIMIT")) {
+            inFrom = false;
+        } else if (inFrom && w == ",") {
             return String::npos;  // a second table
         }
     }
@@ -459,6 +471,7 @@ void TSQLiteQuery::InternalOpen() {
             int rc;
             while ((rc = sqlite3_step(keys.S)) == SQLITE_ROW) m.Keys.push_back(sqlite3_column_int64(keys.S, keyColumn));
             if (rc != SQLITE_DONE) fail(String());
+            m.Keys.shrink_to_fit();  // growth leaves up to half again as much behind
             m.Table = QuoteIdent(schema) + "." + QuoteIdent(table);
             String fetch = "SELECT ";
             for (int i = 0; i < cols; ++i) fetch += (i ? ", " : "") + QuoteIdent(m.Columns[static_cast<size_t>(i)]);

@@ -248,13 +248,29 @@ TEST_F(SQLite, UniDirectional) {
     EXPECT_FALSE(q->CanModify());
 }
 
-TEST_F(SQLite, OrderByPositionKeepsItsMeaning) {
-    TSQLiteQuery* q = Query("SELECT name, id FROM people WHERE id <= 3 ORDER BY 2 DESC");
-    q->Open();
-    EXPECT_TRUE(q->IsKeySet());
-    EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 3);
-    q->Last();
-    EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 1);
+TEST_F(SQLite, WhichResultsAreKeySets) {
+    struct Case {
+        const char* sql;
+        bool keySet;
+        int firstId;
+        const char* field = "id";
+    } cases[] = {
+        {"SELECT name, id FROM people WHERE id <= 3 ORDER BY 2 DESC", true, 3},    // ORDER BY a position
+        {"SELECT id AS n FROM people WHERE id <= 3 ORDER BY n DESC", true, 3, "n"},  // ORDER BY an alias
+        {"SELECT id, name FROM people ORDER BY active, id", true, 2},
+        {"SELECT p.id FROM people AS p WHERE p.id > 298", true, 299},
+        {"SELECT people.id FROM people, pets", false, 1},
+        {"SELECT DISTINCT id FROM people", false, 1},
+        {"SELECT id * 1 AS id FROM people", false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        TSQLiteQuery* q = Query(c.sql);
+        q->Open();
+        EXPECT_EQ(q->IsKeySet(), c.keySet);
+        EXPECT_EQ(q->FieldByName(c.field)->GetAsInteger(), c.firstId);
+        q->Free();
+    }
 }
 
 TEST_F(SQLite, SampleDatabase) {
