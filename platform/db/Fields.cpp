@@ -661,12 +661,13 @@ String TObjectField::GetAsString() const {
 }
 
 void TObjectField::FormatText(String& Text, bool DisplayText) const {
-    Text = "(";
+    String s(1, '(');
     for (int i = 0; i < GetFieldCount(); ++i) {
-        if (i) Text += ", ";
-        Text += DisplayText ? FFields->GetField(i)->GetDisplayText() : FFields->GetField(i)->GetText();
+        if (i) s.append(", ");
+        s.append(DisplayText ? FFields->GetField(i)->GetDisplayText() : FFields->GetField(i)->GetText());
     }
-    Text += ")";
+    s.push_back(')');
+    Text = std::move(s);
 }
 
 TADTField::TADTField(TComponent* AOwner) : TObjectField(AOwner) { SetDataType(ftADT); }

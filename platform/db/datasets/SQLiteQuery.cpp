@@ -1,0 +1,740 @@
+// TSQLiteQuery: opening a result, reading rows on demand, writing edits back.
+//
+// InternalOpen → Connect → prepare the statement (bound parameters) → field definitions from
+//   the declared column types → one of three ways to hold the result:
+//   forward   (UniDirectional): the statement itself, stepped by gmNext;
+//   key set   (a plain SELECT over one table whose columns are all table columns): the row
+//             identities of the result in order; rows are fetched by rowid;
+//   positions (anything else): CREATE TEMP TABLE … AS <query>; rows are fetched by the temp
+//             table's rowid, which is the position in the result.
+// GetRecord → move the cursor index → FetchRow (prepared once, reused) → record buffer.
+// InternalPost → UPDATE … SET changed columns WHERE rowid = ? | INSERT … → key set insert;
+// InternalDelete → DELETE … WHERE rowid = ? → key set erase.
+#include "platform/db/datasets/SQLiteQuery.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <numeric>
+
+#include "platform/db/DBConsts.h"
+#include "platform/rtl/ResStrings.h"
+#include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/SysUtils.h"
+
+namespace vesk {
+
+VESK_IMPLEMENT_CLASS(TSQLiteQuery);
+
+namespace {
+
+String QuoteIdent(const String& name) {
+    String out(1, '"');
+    for (char c : name) {
+        out.push_back(c);
+        if (c == '"') out.push_back('"');
+    }
+    out.push_back('"');
+    return out;
+}
+
+// Finalizes a statement when it goes out of scope.
+struct TStmt {
+    sqlite3_stmt* S = nullptr;
+    TStmt() = default;
+    TStmt(const TStmt&) = delete;
+    TStmt& operator=(const TStmt&) = delete;
+    ~TStmt() { Reset(); }
+    void Reset() {
+        if (S) sqlite3_finalize(S);
+        S = nullptr;
+    }
+};
+
+// A token of an SQL text at some bracket depth; enough to see the shape of a SELECT.
+struct TToken {
+    String Text;    // upper case for words, unquoted for quoted identifiers
+    size_t Pos = 0;
+    int Depth = 0;
+    bool Word = false;
+};
+
+std::vector<TToken> Tokenize(const String& sql) {
+    std::vector<TToken> out;
+    int depth = 0;
+    const size_t n = sql.size();
+    for (size_t i = 0; i < n;) {
+        const char c = sql[i];
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++i;
+        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+            while (i < n && sql[i] != '\n') ++i;
+        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            i += 2;
+            while (i + 1 < n && !(sql[i] == '*' && sql[i + 1] == '/')) ++i;
+            i += 2;
+        } else if (c == '\'') {
+            size_t j = i + 1;
+            while (j < n && !(sql[j] == '\'' && (j + 1 >= n || sql[j + 1] != '\''))) j += sql[j] == '\'' ? 2 : 1;
+            out.push_back({"'", i, depth, false});
+            i = j + 1;
+        } else if (c == '"' || c == '`' || c == '[') {
+            const char close = c == '[' ? ']' : c;
+            size_t j = i + 1;
+            String text;
+            while (j < n && sql[j] != close) text += sql[j++];
+            out.push_back({text, i, depth, true});
+            i = j + 1;
+        } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80) {
+            size_t j = i;
+            while (j < n && (std::isalnum(static_cast<unsigned char>(sql[j])) || sql[j] == '_' || static_cast<unsigned char>(sql[j]) >= 0x80)) ++j;
+            out.push_back({UpperCase(sql.substr(i, j - i)), i, depth, true});
+            i = j;
+        } else {
+            if (c == ')') --depth;
+            out.push_back({String(1, c), i, depth, false});
+            if (c == '(') ++depth;
+            ++i;
+        }
+    }
+    return out;
+}
+
+// The text position of the FROM of a plain one-table SELECT whose table is Table, or npos.
+size_t PlainSelectFrom(const String& sql, const String& table) {
+    const std::vector<TToken> t = Tokenize(sql);
+    if (t.empty() || t[0].Text != "SELECT") return String::npos;
+    if (t.size() > 1 && t[1].Text == "DISTINCT") return String::npos;
+    size_t from = String::npos, fromIndex = 0;
+    bool inFrom = false;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].Depth != 0) continue;
+        const String& w = t[i].Text;
+        if (w == "GROUP" || w == "UNION" || w == "INTERSECT" || w == "EXCEPT" || w == "WINDOW" || w == "HAVING" ||
+            w == "JOIN" || w == "VALUES")
+            return String::npos;
+        if (from == String::npos && w == "FROM") {
+            from = t[i].Pos;
+            fromIndex = i;
+            inFrom = true;
+        } else if (inFrom && (w == "WHERE" || w == "ORDER" || w == "LIMIT")) {
+            inFrom = false;
+        } else if (inFrom && w == ",") {
+            return String::npos;  // a second table
+        }
+    }
+    if (from == String::npos || fromIndex + 1 >= t.size()) return String::npos;
+    size_t k = fromIndex + 1;
+    // "schema"."table" or table
+    if (k + 2 < t.size() && t[k + 1].Text == ".") k += 2;
+    if (!t[k].Word || !SameText(t[k].Text, table)) return String::npos;
+    return from;
+}
+
+TFieldType TypeOfDeclared(const String& declared, int& size) {
+    size = 0;
+    const String d = UpperCase(Trim(declared));
+    const int open = Pos("(", d);
+    if (open > 0) {
+        const String args = Copy(d, open + 1, static_cast<int>(d.size()));
+        size = StrToIntDef(Trim(Copy(args, 1, std::max(Pos(",", args), Pos(")", args)) - 1)), 0);
+        if (Pos(",", args) > 0 && Pos(",", args) < Pos(")", args)) size = StrToIntDef(Trim(Copy(args, 1, Pos(",", args) - 1)), 0);
+    }
+    auto has = [&](const char* s) { return Pos(s, d) > 0; };
+    if (has("BOOL")) return ftBoolean;
+    if (has("BIGINT") || has("INT8")) return ftLargeint;
+    if (has("SMALLINT") || has("TINYINT") || has("INT2")) return ftSmallint;
+    if (has("INT")) return ftInteger;
+    if (has("DATETIME") || has("TIMESTAMP")) return ftDateTime;
+    if (has("DATE")) return ftDate;
+    if (has("TIME")) return ftTime;
+    if (has("CLOB") || has("MEMO")) return ftMemo;
+    if (has("CHAR") || has("TEXT") || has("STRING")) return ftString;
+    if (has("GRAPHIC") || has("IMAGE") || has("PICTURE")) return ftGraphic;
+    if (has("BLOB") || has("BINARY")) return ftBlob;
+    if (has("CURRENCY") || has("MONEY")) return ftCurrency;
+    if (has("REAL") || has("FLOA") || has("DOUB")) return ftFloat;
+    if (has("NUMERIC") || has("DECIMAL")) {
+        // NUMERIC(10,2) holds amounts of money.
+        const int comma = Pos(",", d);
+        if (comma > 0 && StrToIntDef(Trim(Copy(d, comma + 1, Pos(")", d) - comma - 1)), -1) == 2) {
+            size = 0;
+            return ftCurrency;
+        }
+        size = 0;
+        return ftFloat;
+    }
+    return ftUnknown;
+}
+
+TFieldType TypeOfValue(int sqliteType) {
+    switch (sqliteType) {
+        case SQLITE_INTEGER: return ftLargeint;
+        case SQLITE_FLOAT: return ftFloat;
+        case SQLITE_BLOB: return ftBlob;
+        default: return ftString;
+    }
+}
+
+Variant ReadColumn(sqlite3_stmt* s, int i, TFieldType type) {
+    switch (sqlite3_column_type(s, i)) {
+        case SQLITE_NULL:
+            return Variant::Null();
+        case SQLITE_INTEGER: {
+            const long long v = sqlite3_column_int64(s, i);
+            if (type == ftBoolean) return v != 0;
+            if (type == ftDate || type == ftTime || type == ftDateTime) return TDateTime(v / 86400.0 + 25569.0);  // Unix time
+            return v;
+        }
+        case SQLITE_FLOAT: {
+            const double v = sqlite3_column_double(s, i);
+            if (type == ftDate || type == ftTime || type == ftDateTime) return TDateTime(v - 2415018.5);  // Julian day
+            return v;
+        }
+        case SQLITE_BLOB: {
+            const auto* p = static_cast<const char*>(sqlite3_column_blob(s, i));
+            return String(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, i)));
+        }
+        default: {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+            String text(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, i)));
+            if (type == ftDate || type == ftTime || type == ftDateTime) {
+                TDateTime dt;
+                if (TryStrToDateTime(text, dt)) return dt;
+            } else if (type == ftBoolean) {
+                if (SameText(text, "true") || text == "1") return true;
+                if (SameText(text, "false") || text == "0") return false;
+            }
+            return text;
+        }
+    }
+}
+
+int BindValue(sqlite3_stmt* s, int i, const Variant& v, TFieldType type) {
+    switch (v.VarType()) {
+        case varEmpty:
+        case varNull: return sqlite3_bind_null(s, i);
+        case varBoolean: return sqlite3_bind_int(s, i, v.AsBoolean() ? 1 : 0);
+        case varInt64: return sqlite3_bind_int64(s, i, v.AsInt64());
+        case varDouble: return sqlite3_bind_double(s, i, v.AsFloat());
+        case varDate: {
+            const TDateTime dt = v.AsDateTime();
+            const String text = type == ftDate   ? DateToStr(dt)
+                                : type == ftTime ? TimeToStr(dt)
+                                                 : FormatDateTime("yyyy-mm-dd hh:nn:ss", dt);
+            return sqlite3_bind_text(s, i, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        }
+        case varString: {
+            const String text = v.AsString();
+            if (IsBlobType(type) && type != ftMemo)
+                return sqlite3_bind_blob(s, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            return sqlite3_bind_text(s, i, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        }
+        default: return sqlite3_bind_null(s, i);
+    }
+}
+
+}  // namespace
+
+struct TSQLiteQuery::TImpl {
+    enum TMode { mNone, mForward, mKeySet, mPositions };
+
+    sqlite3* Db = nullptr;
+    TMode Mode = mNone;
+    bool Open = false;
+    TStmt Main;                      // forward mode: the query itself
+    TStmt Fetch;                     // one row by rowid
+    std::vector<int64_t> Keys;       // key set: rowids in result order
+    std::vector<uint32_t> ByKey;     // positions sorted by rowid, when Keys is not sorted
+    bool KeysSorted = true;
+    bool ByKeyValid = false;
+    int64_t Count = 0;               // rows of the result (positions mode: the temp table)
+    int64_t Cursor = -1;             // -1 before the first row, Count after the last
+    String Table;                    // key set: the table, "schema"."table" quoted
+    std::vector<String> Columns;     // key set: the table column of each result column
+    std::vector<TFieldType> Types;
+    String TempTable;
+    int TempCounter = 0;
+    int64_t ForwardRow = 0;
+    bool Refreshing = false;  // reopening for Refresh: the fields stay as they are
+
+    int64_t RowCount() const { return Mode == mKeySet ? static_cast<int64_t>(Keys.size()) : Count; }
+    int64_t KeyAt(int64_t pos) const { return Mode == mKeySet ? Keys[static_cast<size_t>(pos)] : pos + 1; }
+
+    int64_t IndexOfKey(int64_t key) {
+        if (Mode == mPositions) return key >= 1 && key <= Count ? key - 1 : -1;
+        if (Mode != mKeySet) return -1;
+        if (KeysSorted) {
+            auto it = std::lower_bound(Keys.begin(), Keys.end(), key);
+            return it != Keys.end() && *it == key ? it - Keys.begin() : -1;
+        }
+        if (!ByKeyValid) {
+            ByKey.resize(Keys.size());
+            std::iota(ByKey.begin(), ByKey.end(), 0u);
+            std::sort(ByKey.begin(), ByKey.end(), [this](uint32_t a, uint32_t b) { return Keys[a] < Keys[b]; });
+            ByKeyValid = true;
+        }
+        auto it = std::lower_bound(ByKey.begin(), ByKey.end(), key, [this](uint32_t p, int64_t k) { return Keys[p] < k; });
+        return it != ByKey.end() && Keys[*it] == key ? static_cast<int64_t>(*it) : -1;
+    }
+
+    void KeysChanged() {
+        ByKeyValid = false;
+        ByKey.clear();
+        ByKey.shrink_to_fit();
+        KeysSorted = std::is_sorted(Keys.begin(), Keys.end());
+    }
+};
+
+TSQLiteQuery::TSQLiteQuery(TComponent* AOwner)
+    : TDataSet(AOwner), FImpl(std::make_unique<TImpl>()), FSQL(std::make_unique<TStringList>()),
+      FParams(std::make_unique<TParams>()) {
+    FSQL->OnChange = [this](TObject*) {
+        if (GetActive()) Close();
+        FParams->ParseSQL(FSQL->GetText());
+    };
+}
+
+TSQLiteQuery::~TSQLiteQuery() {
+    DestroyDataSet();
+    FSQL->OnChange = nullptr;
+    Disconnect();
+}
+
+void TSQLiteQuery::SQLiteError(const String& What) const {
+    const String detail = FImpl->Db ? String(sqlite3_errmsg(FImpl->Db)) : String("no connection");
+    DatabaseError(What.empty() ? detail : What + ": " + detail);
+}
+
+void TSQLiteQuery::SetDatabase(const String& Value) {
+    if (FDatabase == Value) return;
+    Close();
+    Disconnect();
+    FDatabase = Value;
+}
+
+void TSQLiteQuery::SetSQL(TStrings* Value) { FSQL->Assign(Value); }
+
+void TSQLiteQuery::SetUniDirectional(bool Value) {
+    if (IsUniDirectional() == Value) return;
+    CheckInactive();
+    TDataSet::SetUniDirectional(Value);
+}
+
+void TSQLiteQuery::SetReadOnly(bool Value) {
+    if (FReadOnly == Value) return;
+    if (GetActive()) CheckBrowseMode();
+    FReadOnly = Value;
+}
+
+bool TSQLiteQuery::IsKeySet() const { return FImpl->Mode == TImpl::mKeySet; }
+bool TSQLiteQuery::IsCursorOpen() const { return FImpl->Open; }
+bool TSQLiteQuery::GetCanModify() const { return !FReadOnly && FImpl->Mode == TImpl::mKeySet; }
+
+void TSQLiteQuery::Connect() {
+    if (FImpl->Db) return;
+    if (FDatabase.empty()) DatabaseError(SNoDatabase);
+    // A query must not leave an empty database file behind a mistyped name.
+    int flags = SQLITE_OPEN_READWRITE;
+    if (FCreateIfMissing || FDatabase == ":memory:") flags |= SQLITE_OPEN_CREATE;
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(FDatabase.c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const String msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close(db);
+        DatabaseError(Format("Cannot open database \"%s\": %s", FDatabase, msg));
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+    FImpl->Db = db;
+}
+
+void TSQLiteQuery::Disconnect() {
+    FImpl->Main.Reset();
+    FImpl->Fetch.Reset();
+    if (FImpl->Db) sqlite3_close_v2(FImpl->Db);
+    FImpl->Db = nullptr;
+}
+
+namespace {
+void BindParams(sqlite3_stmt* s, TParams* params, const std::function<void(const String&)>& fail) {
+    const int n = sqlite3_bind_parameter_count(s);
+    int positional = 0;
+    for (int i = 1; i <= n; ++i) {
+        const char* name = sqlite3_bind_parameter_name(s, i);
+        TParam* p = nullptr;
+        if (name && name[0] && name[0] != '?') {
+            p = params->FindParam(name + 1);
+            if (!p) fail(Format(SParamNotFound, String(name + 1)));
+        } else {
+            int seen = 0;
+            for (int k = 0; k < params->GetCount() && !p; ++k)
+                if (params->GetItem(k)->GetName().empty() && seen++ == positional) p = params->GetItem(k);
+            ++positional;
+            if (!p) fail(Format(SParamNotFound, IntToStr(i)));
+        }
+        if (BindValue(s, i, p->GetValue(), ftUnknown) != SQLITE_OK) fail("Cannot bind parameter");
+    }
+}
+}  // namespace
+
+void TSQLiteQuery::InternalOpen() {
+    Connect();
+    TImpl& m = *FImpl;
+    String sql = Trim(FSQL->GetText());
+    while (!sql.empty() && (sql.back() == ';' || std::isspace(static_cast<unsigned char>(sql.back())))) sql.pop_back();
+    if (sql.empty()) DatabaseError(SNoSQLStatement);
+    auto fail = [this](const String& what) { SQLiteError(what); };
+    auto failPlain = [this](const String& what) { DatabaseError(what); };
+
+    TStmt stmt;
+    if (sqlite3_prepare_v2(m.Db, sql.c_str(), static_cast<int>(sql.size()), &stmt.S, nullptr) != SQLITE_OK) fail(String());
+    if (!stmt.S || sqlite3_column_count(stmt.S) == 0) DatabaseError(SNotOneRow);
+    BindParams(stmt.S, FParams.get(), failPlain);
+
+    // Field definitions from the declared types; expressions take the type of their first value
+    // (the statement is only stepped for them: a first step may sort the whole result).
+    const int cols = sqlite3_column_count(stmt.S);
+    bool undeclared = false;
+    for (int i = 0; i < cols; ++i) {
+        int size = 0;
+        const char* decl = sqlite3_column_decltype(stmt.S, i);
+        if (!decl || TypeOfDeclared(decl, size) == ftUnknown) undeclared = true;
+    }
+    const int first = undeclared ? sqlite3_step(stmt.S) : SQLITE_DONE;
+    if (first != SQLITE_ROW && first != SQLITE_DONE) fail(String());
+    if (!m.Refreshing) {
+        GetFieldDefs()->Clear();
+        m.Types.clear();
+    }
+    bool oneTable = true;
+    String table, schema;
+    m.Columns.clear();
+    for (int i = 0; i < cols; ++i) {
+        if (!m.Refreshing) {
+            const char* decl = sqlite3_column_decltype(stmt.S, i);
+            int size = 0;
+            TFieldType type = decl ? TypeOfDeclared(decl, size) : ftUnknown;
+            if (type == ftUnknown) type = first == SQLITE_ROW ? TypeOfValue(sqlite3_column_type(stmt.S, i)) : ftString;
+            if (type != ftString) size = 0;
+            String name = sqlite3_column_name(stmt.S, i);
+            for (int k = 1; GetFieldDefs()->IndexOf(name) >= 0; ++k) name = String(sqlite3_column_name(stmt.S, i)) + "_" + IntToStr(k);
+            GetFieldDefs()->Add(name, type, size);
+            m.Types.push_back(type);
+        }
+        const char* t = sqlite3_column_table_name(stmt.S, i);
+        const char* o = sqlite3_column_origin_name(stmt.S, i);
+        const char* d = sqlite3_column_database_name(stmt.S, i);
+        if (!t || !o || !d || (i > 0 && (!SameText(table, t) || schema != d))) oneTable = false;
+        if (t && d && i == 0) {
+            table = t;
+            schema = d;
+        }
+        m.Columns.push_back(o ? o : "");
+    }
+    if (m.Refreshing && static_cast<size_t>(cols) != m.Types.size()) DatabaseError(SDataSetOpen);
+
+    m.Keys.clear();
+    m.KeysChanged();
+    m.Count = 0;
+    m.Cursor = -1;
+    m.ForwardRow = 0;
+    m.Fetch.Reset();
+    m.Main.Reset();
+
+    if (IsUniDirectional()) {
+        m.Mode = TImpl::mForward;
+        sqlite3_reset(stmt.S);
+        m.Main.S = stmt.S;
+        stmt.S = nullptr;
+        m.Open = true;
+        return;
+    }
+
+    const size_t from = oneTable ? PlainSelectFrom(sql, table) : String::npos;
+    bool keyed = false;
+    if (from != String::npos && schema != "temp") {
+        // The row identities in result order: "SELECT rowid FROM …", or, when the rest of the
+        // statement refers to the select list (ORDER BY 2, aliases), the select list + rowid.
+        TStmt keys;
+        int keyColumn = 0;
+        String keySql = "SELECT rowid " + sql.substr(from);
+        if (sqlite3_prepare_v2(m.Db, keySql.c_str(), -1, &keys.S, nullptr) != SQLITE_OK) {
+            keys.Reset();
+            keySql = sql.substr(0, from) + ", rowid " + sql.substr(from);
+            keyColumn = cols;
+            if (sqlite3_prepare_v2(m.Db, keySql.c_str(), -1, &keys.S, nullptr) != SQLITE_OK) keys.Reset();
+        }
+        if (keys.S) {
+            BindParams(keys.S, FParams.get(), failPlain);
+            int rc;
+            while ((rc = sqlite3_step(keys.S)) == SQLITE_ROW) m.Keys.push_back(sqlite3_column_int64(keys.S, keyColumn));
+            if (rc != SQLITE_DONE) fail(String());
+            m.Keys.shrink_to_fit();  // growth leaves up to half again as much behind
+            m.Table = QuoteIdent(schema) + "." + QuoteIdent(table);
+            String fetch = "SELECT ";
+            for (int i = 0; i < cols; ++i) fetch += (i ? ", " : "") + QuoteIdent(m.Columns[static_cast<size_t>(i)]);
+            fetch += " FROM " + m.Table + " WHERE rowid = ?";
+            if (sqlite3_prepare_v2(m.Db, fetch.c_str(), -1, &m.Fetch.S, nullptr) == SQLITE_OK) {
+                keyed = true;
+                m.Mode = TImpl::mKeySet;
+                m.KeysChanged();
+            } else {
+                m.Fetch.Reset();
+                m.Keys.clear();
+                m.Keys.shrink_to_fit();
+            }
+        }
+    }
+    if (!keyed) {
+        // Rows without identity: SQLite keeps them, in order, in a temporary table.
+        stmt.Reset();
+        m.TempTable = "vesk_result_" + IntToStr(reinterpret_cast<intptr_t>(this) & 0xffffff) + "_" + IntToStr(++m.TempCounter);
+        const String create = "CREATE TEMP TABLE " + QuoteIdent(m.TempTable) + " AS " + sql;
+        TStmt c;
+        if (sqlite3_prepare_v2(m.Db, create.c_str(), -1, &c.S, nullptr) != SQLITE_OK) fail(String());
+        BindParams(c.S, FParams.get(), failPlain);
+        if (sqlite3_step(c.S) != SQLITE_DONE) fail(String());
+        TStmt count;
+        const String countSql = "SELECT count(*) FROM temp." + QuoteIdent(m.TempTable);
+        if (sqlite3_prepare_v2(m.Db, countSql.c_str(), -1, &count.S, nullptr) != SQLITE_OK || sqlite3_step(count.S) != SQLITE_ROW)
+            fail(String());
+        m.Count = sqlite3_column_int64(count.S, 0);
+        const String fetch = "SELECT * FROM temp." + QuoteIdent(m.TempTable) + " WHERE rowid = ?";
+        if (sqlite3_prepare_v2(m.Db, fetch.c_str(), -1, &m.Fetch.S, nullptr) != SQLITE_OK) fail(String());
+        m.Mode = TImpl::mPositions;
+    }
+    m.Open = true;
+}
+
+void TSQLiteQuery::InternalClose() {
+    TImpl& m = *FImpl;
+    m.Main.Reset();
+    m.Fetch.Reset();
+    if (!m.TempTable.empty() && m.Db) {
+        const String drop = "DROP TABLE IF EXISTS temp." + QuoteIdent(m.TempTable);
+        sqlite3_exec(m.Db, drop.c_str(), nullptr, nullptr, nullptr);
+    }
+    m.TempTable.clear();
+    m.Keys.clear();
+    m.Keys.shrink_to_fit();
+    m.KeysChanged();
+    m.Count = 0;
+    m.Cursor = -1;
+    m.Mode = TImpl::mNone;
+    m.Open = false;
+}
+
+TGetResult TSQLiteQuery::GetRecord(TRecordBuffer& Buffer, TGetMode GetMode, bool DoCheck) {
+    TImpl& m = *FImpl;
+    sqlite3_stmt* s = nullptr;
+    if (m.Mode == TImpl::mForward) {
+        if (GetMode != gmNext) return grError;
+        s = m.Main.S;
+        const int rc = sqlite3_step(s);
+        if (rc == SQLITE_DONE) return grEOF;
+        if (rc != SQLITE_ROW) {
+            if (DoCheck) SQLiteError(String());
+            return grError;
+        }
+        ++m.ForwardRow;
+        Buffer.Bookmark = IntToStr(m.ForwardRow);
+    } else {
+        const int64_t n = m.RowCount();
+        switch (GetMode) {
+            case gmNext:
+                if (m.Cursor < n) ++m.Cursor;
+                if (m.Cursor >= n) {
+                    m.Cursor = n;
+                    return grEOF;
+                }
+                break;
+            case gmPrior:
+                if (m.Cursor >= 0) --m.Cursor;
+                if (m.Cursor < 0) {
+                    m.Cursor = -1;
+                    return grBOF;
+                }
+                break;
+            case gmCurrent:
+                if (m.Cursor < 0 || m.Cursor >= n) return grError;
+                break;
+        }
+        s = m.Fetch.S;
+        const int64_t key = m.KeyAt(m.Cursor);
+        sqlite3_reset(s);
+        sqlite3_bind_int64(s, 1, key);
+        const int rc = sqlite3_step(s);
+        Buffer.Bookmark = IntToStr(key);
+        if (rc != SQLITE_ROW) {
+            // Deleted behind our back: show an empty row rather than lose the position.
+            sqlite3_reset(s);
+            if (rc != SQLITE_DONE && DoCheck) SQLiteError(String());
+            Buffer.BookmarkFlag = bfCurrent;
+            ++FFetchCount;
+            return grOK;
+        }
+    }
+    const size_t cols = std::min(Buffer.Data.size(), m.Types.size());
+    for (size_t i = 0; i < cols; ++i) Buffer.Data[i] = ReadColumn(s, static_cast<int>(i), m.Types[i]);
+    if (m.Mode != TImpl::mForward) sqlite3_reset(s);
+    Buffer.BookmarkFlag = bfCurrent;
+    ++FFetchCount;
+    return grOK;
+}
+
+void TSQLiteQuery::InternalFirst() {
+    TImpl& m = *FImpl;
+    if (m.Mode == TImpl::mForward) {
+        // Starting over runs the statement again.
+        if (m.Main.S) sqlite3_reset(m.Main.S);
+        m.ForwardRow = 0;
+    }
+    m.Cursor = -1;
+}
+
+void TSQLiteQuery::InternalLast() {
+    if (FImpl->Mode == TImpl::mForward) DatabaseError(SDataSetUnidirectional);
+    FImpl->Cursor = FImpl->RowCount();
+}
+
+void TSQLiteQuery::InternalGotoBookmark(const TBookmarkStr& Bookmark) {
+    if (FImpl->Mode == TImpl::mForward) DatabaseError(SDataSetUnidirectional);
+    const int64_t i = FImpl->IndexOfKey(StrToInt64Def(Bookmark, -1));
+    if (i < 0) DatabaseError(SRecordNotFound);
+    FImpl->Cursor = i;
+}
+
+bool TSQLiteQuery::BookmarkValid(const TBookmarkStr& Bookmark) const {
+    return GetActive() && !Bookmark.empty() && FImpl->IndexOfKey(StrToInt64Def(Bookmark, -1)) >= 0;
+}
+
+int TSQLiteQuery::CompareBookmarks(const TBookmarkStr& Bookmark1, const TBookmarkStr& Bookmark2) const {
+    if (Bookmark1.empty() || Bookmark2.empty()) return TDataSet::CompareBookmarks(Bookmark1, Bookmark2);
+    const int64_t k1 = StrToInt64Def(Bookmark1, -1), k2 = StrToInt64Def(Bookmark2, -1);
+    const int64_t i1 = FImpl->IndexOfKey(k1), i2 = FImpl->IndexOfKey(k2);
+    if (i1 >= 0 && i2 >= 0) return i1 < i2 ? -1 : i1 > i2 ? 1 : 0;
+    return k1 < k2 ? -1 : k1 > k2 ? 1 : 0;
+}
+
+int TSQLiteQuery::GetRecNo() const {
+    const TRecordBuffer* buf = GetActiveBuffer();
+    if (!buf || buf->BookmarkFlag != bfCurrent) return -1;
+    if (FImpl->Mode == TImpl::mForward) return static_cast<int>(StrToInt64Def(buf->Bookmark, -1));
+    const int64_t i = FImpl->IndexOfKey(StrToInt64Def(buf->Bookmark, -1));
+    return i < 0 ? -1 : static_cast<int>(i + 1);
+}
+
+void TSQLiteQuery::SetRecNo(int Value) {
+    CheckBiDirectional();
+    CheckBrowseMode();
+    const int64_t n = FImpl->RowCount();
+    if (n == 0) return;
+    Value = static_cast<int>(std::clamp<int64_t>(Value, 1, n));
+    if (Value == GetRecNo()) return;
+    Raise(BeforeScroll);
+    FImpl->Cursor = Value - 1;
+    Resync(TResyncMode{rmCenter});
+    Raise(AfterScroll);
+}
+
+int TSQLiteQuery::GetRecordCount() const {
+    if (!GetActive() || FImpl->Mode == TImpl::mForward) return -1;
+    return static_cast<int>(FImpl->RowCount());
+}
+
+void TSQLiteQuery::InternalPost() {
+    TImpl& m = *FImpl;
+    if (m.Mode != TImpl::mKeySet) DatabaseError(SNotSingleTable);
+    TRecordBuffer* buf = GetActiveBuffer();
+    const size_t cols = m.Columns.size();
+    std::vector<size_t> write;
+    for (size_t i = 0; i < cols; ++i)
+        if (GetState() == dsEdit ? buf->Changed[i] : !buf->Data[i].IsEmptyOrNull()) write.push_back(i);
+    TStmt s;
+    String sql;
+    if (GetState() == dsEdit) {
+        if (write.empty()) return;
+        sql = "UPDATE " + m.Table + " SET ";
+        for (size_t k = 0; k < write.size(); ++k) sql += (k ? ", " : "") + QuoteIdent(m.Columns[write[k]]) + " = ?";
+        sql += " WHERE rowid = ?";
+    } else if (write.empty()) {
+        sql = "INSERT INTO " + m.Table + " DEFAULT VALUES";
+    } else {
+        sql = "INSERT INTO " + m.Table + " (";
+        for (size_t k = 0; k < write.size(); ++k) sql += (k ? ", " : "") + QuoteIdent(m.Columns[write[k]]);
+        sql += ") VALUES (";
+        for (size_t k = 0; k < write.size(); ++k) sql += k ? ", ?" : "?";
+        sql += ")";
+    }
+    if (sqlite3_prepare_v2(m.Db, sql.c_str(), -1, &s.S, nullptr) != SQLITE_OK) SQLiteError(String());
+    int p = 1;
+    for (size_t i : write) BindValue(s.S, p++, buf->Data[i], m.Types[i]);
+    if (GetState() == dsEdit) sqlite3_bind_int64(s.S, p, StrToInt64Def(buf->Bookmark, -1));
+    if (sqlite3_step(s.S) != SQLITE_DONE) SQLiteError(String());
+    if (GetState() == dsEdit) return;
+    // The new row joins the key set where it was inserted.
+    const int64_t rowid = sqlite3_last_insert_rowid(m.Db);
+    int64_t at = static_cast<int64_t>(m.Keys.size());
+    if (buf->BookmarkFlag == bfBOF) at = 0;
+    else if (buf->BookmarkFlag == bfInserted) {
+        const int64_t i = m.IndexOfKey(StrToInt64Def(buf->Bookmark, -1));
+        if (i >= 0) at = i;
+    }
+    m.Keys.insert(m.Keys.begin() + at, rowid);
+    m.KeysChanged();
+    m.Cursor = at;
+}
+
+void TSQLiteQuery::InternalDelete() {
+    TImpl& m = *FImpl;
+    if (m.Mode != TImpl::mKeySet) DatabaseError(SNotSingleTable);
+    if (m.Cursor < 0 || m.Cursor >= m.RowCount()) DatabaseError(SRecordNotFound);
+    TStmt s;
+    const String sql = "DELETE FROM " + m.Table + " WHERE rowid = ?";
+    if (sqlite3_prepare_v2(m.Db, sql.c_str(), -1, &s.S, nullptr) != SQLITE_OK) SQLiteError(String());
+    sqlite3_bind_int64(s.S, 1, m.Keys[static_cast<size_t>(m.Cursor)]);
+    if (sqlite3_step(s.S) != SQLITE_DONE) SQLiteError(String());
+    m.Keys.erase(m.Keys.begin() + m.Cursor);
+    m.KeysChanged();
+}
+
+void TSQLiteQuery::InternalRefresh() {
+    TImpl& m = *FImpl;
+    if (m.Mode == TImpl::mForward) return;
+    // Run the statement again and find the current row in the new result.
+    const int64_t key = m.Cursor >= 0 && m.Cursor < m.RowCount() ? m.KeyAt(m.Cursor) : -1;
+    const int64_t oldCursor = m.Cursor;
+    InternalClose();
+    {
+        TRestoreGuard<bool> refreshing(m.Refreshing, true);
+        InternalOpen();
+    }
+    const int64_t i = m.Mode == TImpl::mKeySet ? m.IndexOfKey(key) : oldCursor;
+    m.Cursor = i >= 0 ? std::min(i, m.RowCount()) : std::min(oldCursor, m.RowCount());
+}
+
+int TSQLiteQuery::ExecSQL() { return ExecSQL(FSQL->GetText()); }
+
+int TSQLiteQuery::ExecSQL(const String& Statement) {
+    Connect();
+    String rest = Statement;
+    int changed = 0;
+    // Every statement of the text in turn; parameters bind by name or position in each.
+    while (!Trim(rest).empty()) {
+        TStmt s;
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(FImpl->Db, rest.c_str(), -1, &s.S, &tail) != SQLITE_OK) SQLiteError(String());
+        rest = tail ? String(tail) : String();
+        if (!s.S) continue;
+        BindParams(s.S, FParams.get(), [this](const String& what) { DatabaseError(what); });
+        int rc;
+        while ((rc = sqlite3_step(s.S)) == SQLITE_ROW) {}
+        if (rc != SQLITE_DONE) SQLiteError(String());
+        changed += sqlite3_changes(FImpl->Db);
+    }
+    return changed;
+}
+
+}  // namespace vesk

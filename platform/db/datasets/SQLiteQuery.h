@@ -1,0 +1,84 @@
+// TSQLiteQuery: a dataset over the result of an SQL statement on an SQLite database file.
+//
+// Results are read on demand, never all at once: a query over one table keeps only the row
+// identities of its result (a key set, 8 bytes a row) and fetches the rows a buffer window
+// needs; any other result (joins, aggregates, expressions) is kept in a temporary table of the
+// connection and read by position. Queries over one table can be edited: Post and Delete
+// write UPDATE, INSERT and DELETE statements on the row identity, with bound values.
+//
+// Opening never creates a missing database file unless CreateIfMissing is set; ":memory:" is a
+// private in-memory database of this component (create its tables with ExecSQL).
+#pragma once
+
+#include <memory>
+
+#include "platform/classes/Strings.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Params.h"
+
+namespace vesk {
+
+class TSQLiteQuery : public TDataSet {
+    VESK_CLASS(TSQLiteQuery, TDataSet)
+public:
+    explicit TSQLiteQuery(TComponent* AOwner);
+    ~TSQLiteQuery() override;
+
+    const String& GetDatabase() const { return FDatabase; }
+    void SetDatabase(const String& Value);  // closes the query and the connection
+    bool GetCreateIfMissing() const { return FCreateIfMissing; }
+    void SetCreateIfMissing(bool Value) { FCreateIfMissing = Value; }
+    TStrings* GetSQL() const { return FSQL.get(); }
+    void SetSQL(TStrings* Value);
+    TParams* GetParams() const { return FParams.get(); }
+    TParam* ParamByName(const String& Name) const { return FParams->ParamByName(Name); }
+    bool GetUniDirectional() const { return IsUniDirectional(); }
+    void SetUniDirectional(bool Value);
+    bool GetReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool Value);
+    // Runs a statement that returns no rows (with the same parameters); answers the rows changed.
+    int ExecSQL();
+    int ExecSQL(const String& Statement);
+
+    int GetRecNo() const override;
+    void SetRecNo(int Value) override;
+    int GetRecordCount() const override;
+    bool IsSequenced() const override { return !IsUniDirectional(); }
+    bool GetCanModify() const override;
+    int CompareBookmarks(const TBookmarkStr& Bookmark1, const TBookmarkStr& Bookmark2) const override;
+    bool BookmarkValid(const TBookmarkStr& Bookmark) const override;
+    void InternalGotoBookmark(const TBookmarkStr& Bookmark) override;
+
+    // Rows read from SQLite into record buffers since opening.
+    int64_t GetFetchCount() const { return FFetchCount; }
+    void ResetFetchCount() { FFetchCount = 0; }
+    // True when the result is kept as a key set over one table (and so can be edited).
+    bool IsKeySet() const;
+
+protected:
+    void InternalOpen() override;
+    void InternalClose() override;
+    bool IsCursorOpen() const override;
+    TGetResult GetRecord(TRecordBuffer& Buffer, TGetMode GetMode, bool DoCheck) override;
+    void InternalFirst() override;
+    void InternalLast() override;
+    void InternalPost() override;
+    void InternalDelete() override;
+    void InternalRefresh() override;
+
+private:
+    struct TImpl;
+    void Connect();
+    void Disconnect();
+    [[noreturn]] void SQLiteError(const String& What) const;
+
+    std::unique_ptr<TImpl> FImpl;
+    std::unique_ptr<TStringList> FSQL;
+    std::unique_ptr<TParams> FParams;
+    String FDatabase;
+    int64_t FFetchCount = 0;
+    bool FCreateIfMissing = false;
+    bool FReadOnly = false;
+};
+
+}  // namespace vesk

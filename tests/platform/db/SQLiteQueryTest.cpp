@@ -1,0 +1,295 @@
+// TSQLiteQuery on real database files in a temporary directory.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/db/datasets/SQLiteQuery.h"
+#include "platform/rtl/SysUtils.h"
+#include "tests/support/DbTestSupport.h"
+
+using namespace vesk;
+using vesk::test::TRecordingDataLink;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct SQLite : ::testing::Test {
+    fs::path dir;
+    String file;
+    std::unique_ptr<TComponent> owner = std::make_unique<TComponent>(nullptr);
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("vesk-sqlite-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        file = (dir / "test.db").string();
+        TSQLiteQuery* setup = Query("");
+        setup->SetCreateIfMissing(true);
+        setup->ExecSQL(
+            "CREATE TABLE people (id INTEGER PRIMARY KEY, name VARCHAR(20) NOT NULL, born DATE, "
+            "height REAL, active BOOLEAN, salary NUMERIC(10,2), photo BLOB, notes CLOB, seen DATETIME, "
+            "age SMALLINT, big BIGINT, UNIQUE(name));"
+            "CREATE TABLE pets (id INTEGER PRIMARY KEY, owner INTEGER, pet TEXT);");
+        setup->GetSQL()->SetText("INSERT INTO people (name, born, height, active, salary, age) VALUES (:n, :b, :h, :a, :s, :g)");
+        setup->ExecSQL("BEGIN");
+        for (int i = 1; i <= 300; ++i) {
+            setup->ParamByName("n")->SetAsString(Format("P%.3d", i));
+            setup->ParamByName("b")->SetAsString("2000-01-02");
+            setup->ParamByName("h")->SetAsFloat(1.5 + i / 100.0);
+            setup->ParamByName("a")->SetAsInteger(i % 2);
+            setup->ParamByName("s")->SetAsFloat(1000 + i);
+            setup->ParamByName("g")->SetAsInteger(i % 90);
+            setup->ExecSQL();
+        }
+        setup->ExecSQL("COMMIT");
+        setup->ExecSQL("INSERT INTO pets (owner, pet) VALUES (1, 'cat'), (1, 'dog'), (2, 'fish')");
+        setup->Free();
+    }
+    void TearDown() override {
+        owner.reset();
+        fs::remove_all(dir);
+    }
+    TSQLiteQuery* Query(const String& sql, const String& db = String()) {
+        auto* q = new TSQLiteQuery(owner.get());
+        q->SetDatabase(db.empty() ? file : db);
+        q->GetSQL()->SetText(sql);
+        return q;
+    }
+    int64_t Scalar(const String& sql) {
+        TSQLiteQuery* q = Query(sql);
+        q->Open();
+        const int64_t v = q->GetFields()->GetField(0)->GetAsLargeInt();
+        q->Free();
+        return v;
+    }
+};
+
+TEST_F(SQLite, FieldTypesFollowTheDeclaredColumnTypes) {
+    TSQLiteQuery* q = Query("SELECT * FROM people");
+    q->Open();
+    struct Case {
+        const char* name;
+        const char* cls;
+        int size;
+    } cases[] = {{"id", "TIntegerField", 0},      {"name", "TStringField", 20}, {"born", "TDateField", 0},
+                 {"height", "TFloatField", 0},    {"active", "TBooleanField", 0}, {"salary", "TCurrencyField", 0},
+                 {"photo", "TBlobField", 0},      {"notes", "TMemoField", 0},   {"seen", "TDateTimeField", 0},
+                 {"age", "TSmallintField", 0},    {"big", "TLargeintField", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TField* f = q->FieldByName(c.name);
+        EXPECT_EQ(f->ClassName(), c.cls);
+        if (c.size) {
+            EXPECT_EQ(f->GetSize(), c.size);
+        }
+    }
+    EXPECT_EQ(q->FieldByName("name")->GetAsString(), "P001");
+    EXPECT_EQ(q->FieldByName("born")->GetText(), "2000-01-02");
+    EXPECT_TRUE(q->FieldByName("active")->GetAsBoolean());
+    EXPECT_EQ(q->FieldByName("salary")->GetDisplayText(), "1001.00");
+    EXPECT_TRUE(q->FieldByName("photo")->IsNull());
+    EXPECT_TRUE(q->IsKeySet());
+    EXPECT_TRUE(q->CanModify());
+}
+
+TEST_F(SQLite, SequencedAccessFetchesOnlyTheWindow) {
+    TSQLiteQuery* q = Query("SELECT id, name FROM people WHERE age >= :min ORDER BY name DESC");
+    q->ParamByName("min")->SetAsInteger(0);
+    auto* source = new TDataSource(owner.get());
+    source->SetDataSet(q);
+    TRecordingDataLink link;
+    link.RecordCheck = false;
+    link.SetBufferCount(20);
+    link.SetDataSource(source);
+    q->Open();
+    EXPECT_TRUE(q->IsSequenced());
+    EXPECT_EQ(q->GetRecordCount(), 300);
+    EXPECT_EQ(q->GetFetchCount(), 20);  // opening shows the first window only
+    EXPECT_EQ(q->FieldByName("name")->GetAsString(), "P300");
+    q->ResetFetchCount();
+    q->SetRecNo(150);
+    EXPECT_EQ(q->GetFetchCount(), 20);
+    EXPECT_EQ(q->FieldByName("name")->GetAsString(), "P151");
+    EXPECT_EQ(q->GetRecNo(), 150);
+    q->ResetFetchCount();
+    link.MoveBy(15);  // 10 inside the window, 5 beyond
+    EXPECT_EQ(q->GetFetchCount(), 5);
+    EXPECT_EQ(link.GetActiveRecord(), 19);
+    q->Last();
+    EXPECT_EQ(q->FieldByName("name")->GetAsString(), "P001");
+    EXPECT_EQ(q->GetRecNo(), 300);
+    const TBookmarkStr last = q->GetBookmark();
+    q->First();
+    const TBookmarkStr first = q->GetBookmark();
+    EXPECT_LT(q->CompareBookmarks(first, last), 0);  // result order, not rowid order
+    q->GotoBookmark(last);
+    EXPECT_EQ(q->GetRecNo(), 300);
+    link.SetDataSource(nullptr);
+}
+
+TEST_F(SQLite, EditingWritesTheTable) {
+    TSQLiteQuery* q = Query("SELECT id, name, height FROM people WHERE id <= 5");
+    q->Open();
+    q->SetRecNo(2);
+    q->Edit();
+    q->FieldByName("name")->SetAsString("x'); DROP TABLE t;--");
+    q->Post();
+    EXPECT_EQ(Scalar("SELECT count(*) FROM people WHERE name = 'x''); DROP TABLE t;--'"), 1);
+    EXPECT_EQ(q->FieldByName("name")->GetAsString(), "x'); DROP TABLE t;--");
+    q->Insert();  // before record 2
+    q->FieldByName("name")->SetAsString("New");
+    q->Post();
+    EXPECT_EQ(q->GetRecNo(), 2);
+    EXPECT_EQ(q->GetRecordCount(), 6);
+    EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 301);  // the row as the table has it
+    EXPECT_EQ(Scalar("SELECT count(*) FROM people"), 301);
+    const TBookmarkStr added = q->GetBookmark();
+    q->SetRecNo(4);
+    q->Delete();
+    EXPECT_EQ(Scalar("SELECT count(*) FROM people WHERE id = 3"), 0);
+    EXPECT_TRUE(q->BookmarkValid(added));
+    q->Append();
+    q->FieldByName("name")->SetAsString("Last");
+    q->Post();
+    EXPECT_EQ(q->GetRecNo(), 6);
+    q->Refresh();  // runs the query again: the new rows are outside its WHERE
+    EXPECT_EQ(q->GetRecordCount(), 4);
+    EXPECT_EQ(q->GetState(), dsBrowse);
+    EXPECT_FALSE(q->IsEmpty());
+}
+
+TEST_F(SQLite, AFailedPostKeepsTheEditAndSaysWhy) {
+    TSQLiteQuery* q = Query("SELECT id, name FROM people");
+    q->Open();
+    q->Edit();
+    q->FieldByName("name")->SetAsString("P002");  // UNIQUE
+    try {
+        q->Post();
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_NE(String(e.what()).find("UNIQUE constraint failed"), String::npos) << e.what();
+    }
+    EXPECT_EQ(q->GetState(), dsEdit);
+    EXPECT_EQ(q->FieldByName("name")->GetAsString(), "P002");
+    q->FieldByName("name")->SetAsString("Unique");
+    q->Post();
+    q->Append();
+    EXPECT_THROW(q->Post(), EDatabaseError);  // NOT NULL
+    EXPECT_EQ(q->GetState(), dsInsert);
+    q->Cancel();
+    EXPECT_EQ(Scalar("SELECT count(*) FROM people"), 300);
+}
+
+TEST_F(SQLite, ErrorsCarrySQLitesText) {
+    TSQLiteQuery* bad = Query("SELEC * FROM people");
+    try {
+        bad->Open();
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_NE(String(e.what()).find("syntax error"), String::npos) << e.what();
+    }
+    EXPECT_FALSE(bad->GetActive());
+    TSQLiteQuery* noTable = Query("SELECT * FROM nowhere");
+    EXPECT_THROW(noTable->Open(), EDatabaseError);
+    const String missing = (dir / "missing.db").string();
+    TSQLiteQuery* q = Query("SELECT 1", missing);
+    EXPECT_THROW(q->Open(), EDatabaseError);
+    EXPECT_FALSE(fs::exists(missing));  // a mistyped name leaves no empty file behind
+    TSQLiteQuery* noParam = Query("SELECT * FROM people WHERE id = :id");
+    noParam->GetParams()->Clear();
+    EXPECT_THROW(noParam->Open(), EDatabaseError);
+    TSQLiteQuery* empty = Query("");
+    EXPECT_THROW(empty->Open(), EDatabaseError);
+}
+
+TEST_F(SQLite, ParametersAreBoundNotPasted) {
+    TSQLiteQuery* q = Query("SELECT name FROM people WHERE name = :name OR id = ?");
+    ASSERT_EQ(q->GetParams()->GetCount(), 2);
+    q->ParamByName("name")->SetAsString("x' OR '1'='1");
+    q->GetParams()->GetItem(1)->SetAsInteger(7);
+    q->Open();
+    EXPECT_EQ(q->GetRecordCount(), 1);
+    EXPECT_EQ(q->FieldByName("name")->GetAsString(), "P007");
+}
+
+TEST_F(SQLite, ResultsWithoutRowIdentityAreReadOnlyAndPositioned) {
+    TSQLiteQuery* q = Query(
+        "SELECT p.name, count(t.id) AS pets FROM people p LEFT JOIN pets t ON t.owner = p.id "
+        "GROUP BY p.id ORDER BY pets DESC, p.name");
+    q->Open();
+    EXPECT_FALSE(q->IsKeySet());
+    EXPECT_FALSE(q->CanModify());
+    EXPECT_EQ(q->GetRecordCount(), 300);
+    EXPECT_EQ(q->FieldByName("name")->GetAsString(), "P001");
+    EXPECT_EQ(q->FieldByName("pets")->GetAsInteger(), 2);
+    q->SetRecNo(2);
+    EXPECT_EQ(q->FieldByName("name")->GetAsString(), "P002");
+    EXPECT_THROW(q->Edit(), EDatabaseError);
+    q->Close();
+    q->Open();  // the temporary table is made again
+    EXPECT_EQ(q->GetRecordCount(), 300);
+}
+
+TEST_F(SQLite, UniDirectional) {
+    TSQLiteQuery* q = Query("SELECT id FROM people WHERE id <= 3");
+    q->SetUniDirectional(true);
+    q->Open();
+    EXPECT_TRUE(q->IsUniDirectional());
+    EXPECT_FALSE(q->IsSequenced());
+    std::vector<int> ids;
+    for (; !q->GetEOF(); q->Next()) ids.push_back(q->FieldByName("id")->GetAsInteger());
+    EXPECT_EQ(ids, (std::vector<int>{1, 2, 3}));
+    EXPECT_THROW(q->Prior(), EDatabaseError);
+    EXPECT_THROW(q->Last(), EDatabaseError);
+    q->First();
+    EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 1);
+    EXPECT_FALSE(q->CanModify());
+}
+
+TEST_F(SQLite, WhichResultsAreKeySets) {
+    struct Case {
+        const char* sql;
+        bool keySet;
+        int firstId;
+        const char* field = "id";
+    } cases[] = {
+        {"SELECT name, id FROM people WHERE id <= 3 ORDER BY 2 DESC", true, 3},    // ORDER BY a position
+        {"SELECT id AS n FROM people WHERE id <= 3 ORDER BY n DESC", true, 3, "n"},  // ORDER BY an alias
+        {"SELECT id, name FROM people ORDER BY active, id", true, 2},
+        {"SELECT p.id FROM people AS p WHERE p.id > 298", true, 299},
+        {"SELECT people.id FROM people, pets", false, 1},
+        {"SELECT DISTINCT id FROM people", false, 1},
+        {"SELECT id * 1 AS id FROM people", false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        TSQLiteQuery* q = Query(c.sql);
+        q->Open();
+        EXPECT_EQ(q->IsKeySet(), c.keySet);
+        EXPECT_EQ(q->FieldByName(c.field)->GetAsInteger(), c.firstId);
+        q->Free();
+    }
+}
+
+TEST_F(SQLite, SampleDatabase) {
+    const String chinook = "/work/shared/data/chinook.sqlite";
+    if (!fs::exists(chinook)) GTEST_SKIP() << "no sample database";
+    TSQLiteQuery* q = Query("SELECT * FROM Track ORDER BY Name", chinook);
+    q->SetReadOnly(true);
+    q->Open();
+    EXPECT_GT(q->GetRecordCount(), 3000);
+    EXPECT_EQ(q->FieldByName("TrackId")->ClassName(), "TIntegerField");
+    EXPECT_EQ(q->FieldByName("Name")->ClassName(), "TStringField");
+    EXPECT_EQ(q->FieldByName("UnitPrice")->ClassName(), "TCurrencyField");
+    EXPECT_FALSE(q->CanModify());
+    q->SetRecNo(1000);
+    EXPECT_EQ(q->GetRecNo(), 1000);
+    TSQLiteQuery* join = Query("SELECT a.Title, r.Name FROM Album a JOIN Artist r ON r.ArtistId = a.ArtistId", chinook);
+    join->Open();
+    EXPECT_FALSE(join->IsKeySet());
+    EXPECT_GT(join->GetRecordCount(), 300);
+}
+
+}  // namespace
