@@ -111,7 +111,7 @@ void Generate(const std::string& path, int rows) {
     for (int id = 1; id <= rows; ++id) {
         const std::string customer = std::string(Pick(r, kFirstNames)) + " " + Pick(r, kLastNames);
         // dates from 2020-01-01 over six years, as Julian days turned into ISO text
-        char date[16];
+        char date[40];
         {
             int day = r.Below(6 * 365);
             int y = 2020, m = 1;

@@ -1,0 +1,198 @@
+// vesk-demo: a TVeskDBGrid over a SQLite database.
+//
+//   vesk-demo                           the generated "orders" sample (100,000 rows, cached)
+//   vesk-demo --rows N                  a sample with N rows
+//   vesk-demo --db FILE --sql "SELECT …"  any SQLite database
+//   vesk-demo --screenshot FILE.png     renders offscreen into a PNG and exits
+//
+// Clicking a title sorts (Ctrl adds a column): the grid's order text goes into the query's
+// ORDER BY clause and the query is reopened on the same record.
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "apps/vesk-demo/SampleDatabase.h"
+#include "platform/Platform.h"
+#include "platform/db/datasets/SQLiteQuery.h"
+#include "runtime/VeskDBGrids.h"
+
+using namespace vesk;
+
+namespace {
+
+struct TOptions {
+    int Rows = 100000;
+    std::string Database;
+    std::string Sql;
+    std::string Screenshot;
+};
+
+[[noreturn]] void Usage(const char* why) {
+    std::fprintf(stderr,
+                 "vesk-demo: %s\n"
+                 "usage: vesk-demo [--rows N] [--db FILE --sql \"SELECT ...\"] [--screenshot FILE.png]\n",
+                 why);
+    std::exit(2);
+}
+
+TOptions ParseArguments(int argc, char** argv) {
+    TOptions o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) Usage(("missing value after " + a).c_str());
+            return argv[++i];
+        };
+        if (a == "--rows") {
+            int n = 0;
+            if (!TryStrToInt(value(), n) || n < 1 || n > 50000000) Usage("--rows takes a number from 1 to 50000000");
+            o.Rows = n;
+        } else if (a == "--db") {
+            o.Database = value();
+        } else if (a == "--sql") {
+            o.Sql = value();
+        } else if (a == "--screenshot") {
+            o.Screenshot = value();
+        } else if (a == "--help" || a == "-h") {
+            Usage("shows a data-aware grid over a SQLite database");
+        } else {
+            Usage(("unknown argument " + a).c_str());
+        }
+    }
+    if (!o.Sql.empty() && o.Database.empty()) Usage("--sql needs --db");
+    return o;
+}
+
+bool HaveDisplay() {
+    const char* qpa = std::getenv("QT_QPA_PLATFORM");
+    if (qpa && *qpa) return true;
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+// The orders sample shows what the grid does: header rows over grouped titles, a fixed column,
+// row numbers, right-aligned amounts and check boxes for the paid flag.
+void SetUpOrderColumns(TVeskDBGrid* Grid) {
+    struct TColumnSpec {
+        const char* Field;
+        const char* Caption;
+        const char* Header;
+        int Width;
+    };
+    static const TColumnSpec specs[] = {
+        {"id", "Order", "", 56},          {"customer", "Customer", "Customer", 150},
+        {"city", "City", "Customer", 96}, {"ordered", "Date", "Order", 84},
+        {"amount", "Amount", "Order", 84}, {"paid", "Paid", "Order|Payment", 44},
+        {"status", "Status", "Order|Payment", 78}, {"note", "Note", "", 260},
+    };
+    TVeskDBGridColumns* cols = Grid->GetColumns();
+    cols->BeginUpdate();
+    ScopeExit done([cols] { cols->EndUpdate(); });
+    cols->Clear();
+    TVeskColumn* number = cols->Add();
+    number->SetAutoNumber(true);
+    number->SetFieldName("id");
+    number->GetTitle()->SetCaption("#");
+    number->SetWidth(56);
+    number->SetAlignment(taRightJustify);
+    number->SetReadOnly(true);
+    for (const TColumnSpec& s : specs) {
+        TVeskColumn* c = cols->Add();
+        c->SetFieldName(s.Field);
+        c->GetTitle()->SetCaption(s.Caption);
+        c->GetTitle()->SetHeader(s.Header);
+        c->SetWidth(s.Width);
+    }
+    cols->GetColumn(5)->SetAlignment(taRightJustify);
+}
+
+class TDemo {
+public:
+    explicit TDemo(const TOptions& Options) {
+        Form = new TForm(Application);
+        Form->SetBounds(80, 80, 1000, 640);
+        Query = new TSQLiteQuery(Form);
+        Source = new TDataSource(Form);
+        Source->SetDataSet(Query);
+        Grid = new TVeskDBGrid(Form);
+        Grid->SetParent(Form);
+        Grid->SetAlign(alClient);
+        Grid->SetOptions(Grid->GetOptions() + dgMultiSelect);
+        Grid->OnOrderChanged = [this](TObject*) { Resort(); };
+
+        if (Options.Database.empty()) {
+            Query->SetDatabase(demo::EnsureSampleDatabase(demo::SampleDatabasePath(Options.Rows), Options.Rows));
+            Query->GetSQL()->SetText("SELECT * FROM orders");
+            Form->SetCaption(Format("Vesk Grid — %d orders", Options.Rows));
+            Grid->SetTitleLinesCount(1);
+            Grid->SetFixedCols(2);
+            SetUpOrderColumns(Grid);
+        } else {
+            Query->SetDatabase(Options.Database);
+            Query->GetSQL()->SetText(Options.Sql.empty() ? "SELECT * FROM sqlite_master" : Options.Sql);
+            Form->SetCaption("Vesk Grid — " + Options.Database);
+        }
+        Grid->SetDataSource(Source);
+        Query->Open();
+    }
+
+    // Rewrites the ORDER BY clause from the grid's markers and reopens on the same record.
+    void Resort() {
+        TField* key = Query->GetFields()->GetCount() > 0 ? Query->GetFields()->GetField(0) : nullptr;
+        const Variant current = key && !Query->IsEmpty() ? key->GetAsVariant() : Variant();
+        const String keyName = key ? key->GetFieldName() : String();
+        Query->DisableControls();
+        ScopeExit enable([this] { Query->EnableControls(); });
+        Query->Close();
+        ModifyOrderFields(Query->GetSQL(), Grid->GetOrderFields());
+        Query->Open();
+        if (!current.IsEmptyOrNull()) Query->Locate(keyName, current, {});
+    }
+
+    TForm* Form;
+    TSQLiteQuery* Query;
+    TDataSource* Source;
+    TVeskDBGrid* Grid;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const TOptions options = ParseArguments(argc, argv);
+    const bool shot = !options.Screenshot.empty();
+    if (shot) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!shot && !HaveDisplay()) {
+        std::fprintf(stderr,
+                     "vesk-demo: no display found (DISPLAY and WAYLAND_DISPLAY are unset).\n"
+                     "Run it on a desktop, under Xvfb (xvfb-run scripts/demo), or make a picture instead:\n"
+                     "  scripts/demo --screenshot demo.png\n");
+        return 1;
+    }
+    Application->Initialize(argc, argv);
+    try {
+        TDemo demo(options);
+        Application->SetMainForm(demo.Form);
+        demo.Form->Show();
+        if (!shot) return Application->Run();
+        Application->ProcessMessages();
+        demo.Grid->GetColumns()->GetColumn(4)->GetTitle()->ToggleMarker(true);
+        demo.Query->MoveBy(3);
+        Application->ProcessMessages();
+        TBitmap bitmap;
+        bitmap.SetImage(CaptureWindowImage(demo.Form->GetHandle()));
+        bitmap.SaveToFile(options.Screenshot);
+        std::printf("%s: %dx%d\n", options.Screenshot.c_str(), bitmap.GetWidth(), bitmap.GetHeight());
+        return 0;
+    } catch (const std::exception& e) {
+        if (shot) {
+            std::fprintf(stderr, "vesk-demo: %s\n", e.what());
+            return 1;
+        }
+        ShowMessage(e.what());
+        return 1;
+    }
+}
