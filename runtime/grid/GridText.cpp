@@ -53,8 +53,14 @@ String TVeskCustomDBGrid::ColSetText(TVeskColumn* Column, const String& Text) {
         if (i >= 0) {
             if (opts.Contains(poStoreItemIndex)) {
                 TField* f = Column->GetField();
-                if (f && f->GetDataType() == ftString) result = Format("%" + IntToStr(f->GetSize()) + "d", i + 1);
-                else result = IntToStr(i + 1);
+                if (f && f->GetDataType() == ftString) {
+                    String format = "%";
+                    format += IntToStr(f->GetSize());
+                    format += 'd';
+                    result = Format(format, i + 1);
+                } else {
+                    result = IntToStr(i + 1);
+                }
             } else if (Column->HasPickList()) {
                 if (i < Column->GetPickList()->GetCount()) result = Column->GetPickList()->Get(i);
                 else i = -1;

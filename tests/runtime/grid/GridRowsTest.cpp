@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "tests/runtime/support/GridFixture.h"
 
 using namespace vesk;
@@ -117,4 +119,36 @@ TEST(GridRows, WheelCancelsAnUntouchedInsert) {
     EXPECT_EQ(f.DataSet->GetState(), dsInsert);  // at the end the wheel does nothing
     f.Grid->Perform(WM_MOUSEWHEEL, static_cast<WPARAM>(120) << 16, 0);
     EXPECT_EQ(f.DataSet->GetState(), dsBrowse);
+}
+
+namespace {
+// Data rows whose cells were painted since the last call, found through the cell event.
+struct TPaintCounter {
+    explicit TPaintCounter(TVeskDBGrid* G) : Grid(G) {
+        G->OnDrawColumnCell = [this](TObject*, const TRect& r, int, TVeskColumn*, TGridDrawState) { Tops.insert(r.Top); };
+    }
+    size_t Rows() {
+        TGridFixture::Pump();
+        const size_t n = Tops.size();
+        Tops.clear();
+        return n;
+    }
+    TVeskDBGrid* Grid;
+    std::set<int> Tops;
+};
+}  // namespace
+
+TEST(GridRows, SmallScrollsRepaintOnlyWhatChanged) {
+    TGridFixture f(200);
+    TPaintCounter painted(f.Grid);
+    const int visible = f.Grid->GetVisibleRowCount();
+    ASSERT_GT(visible, 5);
+    f.DataSet->MoveBy(visible - 1);  // the last visible row, no scroll yet
+    painted.Rows();
+    f.DataSet->Next();  // the buffer window moves by one record
+    const size_t afterOne = painted.Rows();
+    EXPECT_GE(afterOne, 1u);
+    EXPECT_LE(afterOne, 3u);  // the uncovered row and the rows whose indicator or highlight changed
+    f.DataSet->MoveBy(visible * 3);  // a jump beyond the visible rows repaints every row
+    EXPECT_EQ(painted.Rows(), static_cast<size_t>(visible));
 }
