@@ -11,3 +11,4 @@
 #include "platform/rtl/Types.h"
 #include "platform/rtl/Variant.h"
 #include "platform/classes/Classes.h"
+#include "platform/db/DB.h"

@@ -715,6 +715,78 @@ void TSQLiteQuery::InternalRefresh() {
     m.Cursor = i >= 0 ? std::min(i, m.RowCount()) : std::min(oldCursor, m.RowCount());
 }
 
+bool TSQLiteQuery::FindByKey(const String& KeyFields, const Variant& KeyValues, const String& ResultFields,
+                             int64_t& Position, std::vector<Variant>& Results) {
+    TImpl& m = *FImpl;
+    if (m.Mode != TImpl::mKeySet) return false;
+    auto columnsOf = [&](const String& names, std::vector<size_t>& out) {
+        std::vector<String> parts;
+        String cur;
+        for (char c : names + ";") {
+            if (c != ';') {
+                cur += c;
+                continue;
+            }
+            if (!Trim(cur).empty()) parts.push_back(Trim(cur));
+            cur.clear();
+        }
+        for (const String& n : parts) {
+            TField* f = FindField(n);
+            if (!f || f->GetFieldKind() != fkData || f->GetFieldNo() < 1) return false;
+            out.push_back(static_cast<size_t>(f->GetFieldNo() - 1));
+        }
+        return !out.empty();
+    };
+    std::vector<size_t> keys, results;
+    if (!columnsOf(KeyFields, keys) || !columnsOf(ResultFields, results)) return false;
+    String sql = "SELECT rowid";
+    for (size_t r : results) sql += ", " + QuoteIdent(m.Columns[r]);
+    sql += " FROM " + m.Table + " WHERE ";
+    for (size_t k = 0; k < keys.size(); ++k) sql += (k ? " AND " : "") + QuoteIdent(m.Columns[keys[k]]) + " IS ?";
+    TStmt s;
+    if (sqlite3_prepare_v2(m.Db, sql.c_str(), -1, &s.S, nullptr) != SQLITE_OK) return false;
+    for (size_t k = 0; k < keys.size(); ++k) {
+        const Variant& v = keys.size() == 1 ? KeyValues : KeyValues[static_cast<int>(k)];
+        BindValue(s.S, static_cast<int>(k) + 1, v, m.Types[keys[k]]);
+    }
+    Position = -1;
+    int rc;
+    // Among the rows SQLite finds, the first one of this result.
+    while ((rc = sqlite3_step(s.S)) == SQLITE_ROW) {
+        const int64_t pos = m.IndexOfKey(sqlite3_column_int64(s.S, 0));
+        if (pos < 0 || (Position >= 0 && pos >= Position)) continue;
+        Position = pos;
+        Results.clear();
+        for (size_t r = 0; r < results.size(); ++r) Results.push_back(ReadColumn(s.S, static_cast<int>(r) + 1, m.Types[results[r]]));
+    }
+    if (rc != SQLITE_DONE) SQLiteError(String());
+    return true;
+}
+
+bool TSQLiteQuery::Locate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options) {
+    CheckBrowseMode();
+    int64_t pos = -1;
+    std::vector<Variant> unused;
+    if (!Options.Mask() && FindByKey(KeyFields, KeyValues, KeyFields, pos, unused)) {
+        if (pos < 0) return false;
+        Raise(BeforeScroll);
+        FImpl->Cursor = pos;
+        Resync(TResyncMode{rmExact, rmCenter});
+        Raise(AfterScroll);
+        return true;
+    }
+    return TDataSet::Locate(KeyFields, KeyValues, Options);
+}
+
+Variant TSQLiteQuery::Lookup(const String& KeyFields, const Variant& KeyValues, const String& ResultFields) {
+    CheckBrowseMode();
+    int64_t pos = -1;
+    std::vector<Variant> values;
+    if (!FindByKey(KeyFields, KeyValues, ResultFields, pos, values)) return TDataSet::Lookup(KeyFields, KeyValues, ResultFields);
+    if (pos < 0) return Variant::Null();
+    return values.size() == 1 ? values[0] : Variant(std::move(values));
+}
+
 int TSQLiteQuery::ExecSQL() { return ExecSQL(FSQL->GetText()); }
 
 int TSQLiteQuery::ExecSQL(const String& Statement) {

@@ -232,6 +232,30 @@ TEST_F(SQLite, ResultsWithoutRowIdentityAreReadOnlyAndPositioned) {
     EXPECT_EQ(q->GetRecordCount(), 300);
 }
 
+TEST_F(SQLite, LocateAndLookupAskSQLite) {
+    TSQLiteQuery* q = Query("SELECT id, name, age FROM people WHERE id > 100 ORDER BY name DESC");
+    auto* source = new TDataSource(owner.get());
+    source->SetDataSet(q);
+    TRecordingDataLink link;
+    link.SetBufferCount(10);
+    link.SetDataSource(source);
+    q->Open();
+    q->ResetFetchCount();
+    EXPECT_TRUE(q->Locate("name", "P150", TLocateOptions()));
+    EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 150);
+    EXPECT_EQ(q->GetRecNo(), 151);
+    EXPECT_LE(q->GetFetchCount(), 11);  // the window around it, not the rows before it
+    EXPECT_FALSE(q->Locate("name", "P050", TLocateOptions()));  // in the table, not in the result
+    EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 150);
+    EXPECT_EQ(q->Lookup("id", 120, "name").AsString(), "P120");
+    EXPECT_EQ(q->Lookup("age;id", VarArrayOf({30, 210}), "name;id")[0].AsString(), "P210");
+    EXPECT_TRUE(q->Lookup("id", 7, "name").IsNull());
+    EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 150);  // a lookup does not move
+    EXPECT_TRUE(q->Locate("name", "p15", TLocateOptions{loCaseInsensitive, loPartialKey}));
+    EXPECT_EQ(q->FieldByName("name")->GetAsString(), "P159");  // first in the result's order
+    link.SetDataSource(nullptr);
+}
+
 TEST_F(SQLite, UniDirectional) {
     TSQLiteQuery* q = Query("SELECT id FROM people WHERE id <= 3");
     q->SetUniDirectional(true);
