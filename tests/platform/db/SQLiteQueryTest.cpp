@@ -204,6 +204,24 @@ TEST_F(SQLite, ErrorsCarrySQLitesText) {
     EXPECT_THROW(empty->Open(), EDatabaseError);
 }
 
+TEST_F(SQLite, InMemoryDatabaseBelongsToItsComponent) {
+    TSQLiteQuery* q = Query("SELECT * FROM t", ":memory:");
+    q->ExecSQL("CREATE TABLE t (a INTEGER, b TEXT); INSERT INTO t VALUES (1, 'one'), (2, 'two')");
+    q->Open();
+    EXPECT_EQ(q->GetRecordCount(), 2);
+    EXPECT_EQ(q->FieldByName("b")->ClassName(), "TStringField");
+    q->Last();
+    q->Edit();
+    q->FieldByName("b")->SetAsString("TWO");
+    q->Post();
+    q->Close();
+    q->Open();
+    q->Last();
+    EXPECT_EQ(q->FieldByName("b")->GetAsString(), "TWO");
+    TSQLiteQuery* other = Query("SELECT * FROM t", ":memory:");
+    EXPECT_THROW(other->Open(), EDatabaseError);  // a second connection has a database of its own
+}
+
 TEST_F(SQLite, ParametersAreBoundNotPasted) {
     TSQLiteQuery* q = Query("SELECT name FROM people WHERE name = :name OR id = ?");
     ASSERT_EQ(q->GetParams()->GetCount(), 2);
