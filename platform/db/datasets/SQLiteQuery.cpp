@@ -235,6 +235,28 @@ int BindValue(sqlite3_stmt* s, int i, const Variant& v, TFieldType type) {
     }
 }
 
+// A NOT NULL column without a default must be given a value; the row identity is given by
+// SQLite. Telling the fields lets Post refuse a missing value before SQLite does.
+void MarkRequired(sqlite3* db, const String& schema, const String& table, const std::vector<String>& columns,
+                  TFieldDefs* defs) {
+    for (size_t i = 0; i < columns.size() && static_cast<int>(i) < defs->GetCount(); ++i) {
+        const char* type = nullptr;
+        const char* collation = nullptr;
+        int notNull = 0, primaryKey = 0, autoInc = 0;
+        if (sqlite3_table_column_metadata(db, schema.c_str(), table.c_str(), columns[i].c_str(), &type, &collation, &notNull,
+                                          &primaryKey, &autoInc) != SQLITE_OK)
+            continue;
+        if (!notNull || (primaryKey && type && SameText(type, "INTEGER"))) continue;
+        TStmt info;
+        const String sql = "SELECT dflt_value IS NULL FROM pragma_table_info(?, ?) WHERE name = ?";
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &info.S, nullptr) != SQLITE_OK) continue;
+        sqlite3_bind_text(info.S, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(info.S, 2, schema.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(info.S, 3, columns[i].c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(info.S) == SQLITE_ROW && sqlite3_column_int(info.S, 0)) defs->GetItem(static_cast<int>(i))->SetRequired(true);
+    }
+}
+
 }  // namespace
 
 struct TSQLiteQuery::TImpl {
@@ -480,6 +502,7 @@ void TSQLiteQuery::InternalOpen() {
                 keyed = true;
                 m.Mode = TImpl::mKeySet;
                 m.KeysChanged();
+                if (!m.Refreshing) MarkRequired(m.Db, schema, table, m.Columns, GetFieldDefs());
             } else {
                 m.Fetch.Reset();
                 m.Keys.clear();

@@ -175,8 +175,18 @@ TEST_F(SQLite, AFailedPostKeepsTheEditAndSaysWhy) {
     EXPECT_EQ(q->FieldByName("name")->GetAsString(), "P002");
     q->FieldByName("name")->SetAsString("Unique");
     q->Post();
+    EXPECT_TRUE(q->FieldByName("name")->GetRequired());  // NOT NULL without a default
+    EXPECT_FALSE(q->FieldByName("id")->GetRequired());   // the row identity
     q->Append();
-    EXPECT_THROW(q->Post(), EDatabaseError);  // NOT NULL
+    EXPECT_THROW(q->Post(), EDatabaseError);
+    EXPECT_EQ(q->GetState(), dsInsert);
+    q->FieldByName("name")->SetRequired(false);  // then SQLite itself refuses it
+    try {
+        q->Post();
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_NE(String(e.what()).find("NOT NULL constraint failed"), String::npos) << e.what();
+    }
     EXPECT_EQ(q->GetState(), dsInsert);
     q->Cancel();
     EXPECT_EQ(Scalar("SELECT count(*) FROM people"), 300);
