@@ -22,4 +22,5 @@
 #include "platform/controls/Windows.h"
 #include "platform/db/DB.h"
 #include "platform/db/datasets/MemDataSet.h"
+#include "platform/db/datasets/SQLiteQuery.h"
 #include "platform/grids/Grids.h"

@@ -1,4 +1,5 @@
-// The data-access classes: datasets, fields, data sources and data links.
+// The data-access classes: datasets, fields, data sources and data links, and the two
+// datasets of the platform (in memory and SQLite).
 #pragma once
 
 #include "platform/db/DBConsts.h"
@@ -6,3 +7,6 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/db/Fields.h"
+#include "platform/db/Params.h"
+#include "platform/db/datasets/MemDataSet.h"
+#include "platform/db/datasets/SQLiteQuery.h"

@@ -886,7 +886,6 @@ bool TDataSet::Locate(const String& KeyFields, const Variant& KeyValues, TLocate
         }
         return true;
     };
-    if (!IsEmpty() && matches()) return true;
     DisableControls();
     ScopeExit enable([this] { EnableControls(); });
     const TBookmarkStr saved = GetBookmark();

@@ -87,6 +87,8 @@ public:
     void SetVisualControl(bool Value) { FVisualControl = Value; }
     // Runs UpdateData with Updating set (the record is being written, RecordChanged is muted).
     void UpdateRecord();
+    // Serve the data-aware standard actions aimed at this link's data source (answer true when
+    // handled). No action classes exist yet, so no action is served.
     virtual bool ExecuteAction(TBasicAction* Action);
     virtual bool UpdateAction(TBasicAction* Action);
 

@@ -215,7 +215,7 @@ void TField::SetDisplayLabel(const String& Value) {
 }
 
 void TField::SetDisplayWidth(int Value) {
-    if (GetDisplayWidth() == Value && FDisplayWidth != 0) return;
+    if (GetDisplayWidth() == Value) return;
     FDisplayWidth = Value;
     PropertyChanged(true);
 }

@@ -235,6 +235,28 @@ int BindValue(sqlite3_stmt* s, int i, const Variant& v, TFieldType type) {
     }
 }
 
+// A NOT NULL column without a default must be given a value; the row identity is given by
+// SQLite. Telling the fields lets Post refuse a missing value before SQLite does.
+void MarkRequired(sqlite3* db, const String& schema, const String& table, const std::vector<String>& columns,
+                  TFieldDefs* defs) {
+    for (size_t i = 0; i < columns.size() && static_cast<int>(i) < defs->GetCount(); ++i) {
+        const char* type = nullptr;
+        const char* collation = nullptr;
+        int notNull = 0, primaryKey = 0, autoInc = 0;
+        if (sqlite3_table_column_metadata(db, schema.c_str(), table.c_str(), columns[i].c_str(), &type, &collation, &notNull,
+                                          &primaryKey, &autoInc) != SQLITE_OK)
+            continue;
+        if (!notNull || (primaryKey && type && SameText(type, "INTEGER"))) continue;
+        TStmt info;
+        const String sql = "SELECT dflt_value IS NULL FROM pragma_table_info(?, ?) WHERE name = ?";
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &info.S, nullptr) != SQLITE_OK) continue;
+        sqlite3_bind_text(info.S, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(info.S, 2, schema.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(info.S, 3, columns[i].c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(info.S) == SQLITE_ROW && sqlite3_column_int(info.S, 0)) defs->GetItem(static_cast<int>(i))->SetRequired(true);
+    }
+}
+
 }  // namespace
 
 struct TSQLiteQuery::TImpl {
@@ -480,6 +502,7 @@ void TSQLiteQuery::InternalOpen() {
                 keyed = true;
                 m.Mode = TImpl::mKeySet;
                 m.KeysChanged();
+                if (!m.Refreshing) MarkRequired(m.Db, schema, table, m.Columns, GetFieldDefs());
             } else {
                 m.Fetch.Reset();
                 m.Keys.clear();
@@ -713,6 +736,78 @@ void TSQLiteQuery::InternalRefresh() {
     }
     const int64_t i = m.Mode == TImpl::mKeySet ? m.IndexOfKey(key) : oldCursor;
     m.Cursor = i >= 0 ? std::min(i, m.RowCount()) : std::min(oldCursor, m.RowCount());
+}
+
+bool TSQLiteQuery::FindByKey(const String& KeyFields, const Variant& KeyValues, const String& ResultFields,
+                             int64_t& Position, std::vector<Variant>& Results) {
+    TImpl& m = *FImpl;
+    if (m.Mode != TImpl::mKeySet) return false;
+    auto columnsOf = [&](const String& names, std::vector<size_t>& out) {
+        std::vector<String> parts;
+        String cur;
+        for (char c : names + ";") {
+            if (c != ';') {
+                cur += c;
+                continue;
+            }
+            if (!Trim(cur).empty()) parts.push_back(Trim(cur));
+            cur.clear();
+        }
+        for (const String& n : parts) {
+            TField* f = FindField(n);
+            if (!f || f->GetFieldKind() != fkData || f->GetFieldNo() < 1) return false;
+            out.push_back(static_cast<size_t>(f->GetFieldNo() - 1));
+        }
+        return !out.empty();
+    };
+    std::vector<size_t> keys, results;
+    if (!columnsOf(KeyFields, keys) || !columnsOf(ResultFields, results)) return false;
+    String sql = "SELECT rowid";
+    for (size_t r : results) sql += ", " + QuoteIdent(m.Columns[r]);
+    sql += " FROM " + m.Table + " WHERE ";
+    for (size_t k = 0; k < keys.size(); ++k) sql += (k ? " AND " : "") + QuoteIdent(m.Columns[keys[k]]) + " IS ?";
+    TStmt s;
+    if (sqlite3_prepare_v2(m.Db, sql.c_str(), -1, &s.S, nullptr) != SQLITE_OK) return false;
+    for (size_t k = 0; k < keys.size(); ++k) {
+        const Variant& v = keys.size() == 1 ? KeyValues : KeyValues[static_cast<int>(k)];
+        BindValue(s.S, static_cast<int>(k) + 1, v, m.Types[keys[k]]);
+    }
+    Position = -1;
+    int rc;
+    // Among the rows SQLite finds, the first one of this result.
+    while ((rc = sqlite3_step(s.S)) == SQLITE_ROW) {
+        const int64_t pos = m.IndexOfKey(sqlite3_column_int64(s.S, 0));
+        if (pos < 0 || (Position >= 0 && pos >= Position)) continue;
+        Position = pos;
+        Results.clear();
+        for (size_t r = 0; r < results.size(); ++r) Results.push_back(ReadColumn(s.S, static_cast<int>(r) + 1, m.Types[results[r]]));
+    }
+    if (rc != SQLITE_DONE) SQLiteError(String());
+    return true;
+}
+
+bool TSQLiteQuery::Locate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options) {
+    CheckBrowseMode();
+    int64_t pos = -1;
+    std::vector<Variant> unused;
+    if (!Options.Mask() && FindByKey(KeyFields, KeyValues, KeyFields, pos, unused)) {
+        if (pos < 0) return false;
+        Raise(BeforeScroll);
+        FImpl->Cursor = pos;
+        Resync(TResyncMode{rmExact, rmCenter});
+        Raise(AfterScroll);
+        return true;
+    }
+    return TDataSet::Locate(KeyFields, KeyValues, Options);
+}
+
+Variant TSQLiteQuery::Lookup(const String& KeyFields, const Variant& KeyValues, const String& ResultFields) {
+    CheckBrowseMode();
+    int64_t pos = -1;
+    std::vector<Variant> values;
+    if (!FindByKey(KeyFields, KeyValues, ResultFields, pos, values)) return TDataSet::Lookup(KeyFields, KeyValues, ResultFields);
+    if (pos < 0) return Variant::Null();
+    return values.size() == 1 ? values[0] : Variant(std::move(values));
 }
 
 int TSQLiteQuery::ExecSQL() { return ExecSQL(FSQL->GetText()); }

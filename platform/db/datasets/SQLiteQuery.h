@@ -48,6 +48,9 @@ public:
     int CompareBookmarks(const TBookmarkStr& Bookmark1, const TBookmarkStr& Bookmark2) const override;
     bool BookmarkValid(const TBookmarkStr& Bookmark) const override;
     void InternalGotoBookmark(const TBookmarkStr& Bookmark) override;
+    // On a key set, exact searches ask SQLite instead of reading the result record by record.
+    bool Locate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options) override;
+    Variant Lookup(const String& KeyFields, const Variant& KeyValues, const String& ResultFields) override;
 
     // Rows read from SQLite into record buffers since opening.
     int64_t GetFetchCount() const { return FFetchCount; }
@@ -71,6 +74,10 @@ private:
     void Connect();
     void Disconnect();
     [[noreturn]] void SQLiteError(const String& What) const;
+    // Position (in the result) of the first row whose key fields hold KeyValues, or -1;
+    // Results receives those rows' ResultFields. False when SQLite cannot answer it.
+    bool FindByKey(const String& KeyFields, const Variant& KeyValues, const String& ResultFields, int64_t& Position,
+                   std::vector<Variant>& Results);
 
     std::unique_ptr<TImpl> FImpl;
     std::unique_ptr<TStringList> FSQL;

@@ -175,8 +175,18 @@ TEST_F(SQLite, AFailedPostKeepsTheEditAndSaysWhy) {
     EXPECT_EQ(q->FieldByName("name")->GetAsString(), "P002");
     q->FieldByName("name")->SetAsString("Unique");
     q->Post();
+    EXPECT_TRUE(q->FieldByName("name")->GetRequired());  // NOT NULL without a default
+    EXPECT_FALSE(q->FieldByName("id")->GetRequired());   // the row identity
     q->Append();
-    EXPECT_THROW(q->Post(), EDatabaseError);  // NOT NULL
+    EXPECT_THROW(q->Post(), EDatabaseError);
+    EXPECT_EQ(q->GetState(), dsInsert);
+    q->FieldByName("name")->SetRequired(false);  // then SQLite itself refuses it
+    try {
+        q->Post();
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_NE(String(e.what()).find("NOT NULL constraint failed"), String::npos) << e.what();
+    }
     EXPECT_EQ(q->GetState(), dsInsert);
     q->Cancel();
     EXPECT_EQ(Scalar("SELECT count(*) FROM people"), 300);
@@ -202,6 +212,24 @@ TEST_F(SQLite, ErrorsCarrySQLitesText) {
     EXPECT_THROW(noParam->Open(), EDatabaseError);
     TSQLiteQuery* empty = Query("");
     EXPECT_THROW(empty->Open(), EDatabaseError);
+}
+
+TEST_F(SQLite, InMemoryDatabaseBelongsToItsComponent) {
+    TSQLiteQuery* q = Query("SELECT * FROM t", ":memory:");
+    q->ExecSQL("CREATE TABLE t (a INTEGER, b TEXT); INSERT INTO t VALUES (1, 'one'), (2, 'two')");
+    q->Open();
+    EXPECT_EQ(q->GetRecordCount(), 2);
+    EXPECT_EQ(q->FieldByName("b")->ClassName(), "TStringField");
+    q->Last();
+    q->Edit();
+    q->FieldByName("b")->SetAsString("TWO");
+    q->Post();
+    q->Close();
+    q->Open();
+    q->Last();
+    EXPECT_EQ(q->FieldByName("b")->GetAsString(), "TWO");
+    TSQLiteQuery* other = Query("SELECT * FROM t", ":memory:");
+    EXPECT_THROW(other->Open(), EDatabaseError);  // a second connection has a database of its own
 }
 
 TEST_F(SQLite, ParametersAreBoundNotPasted) {
@@ -230,6 +258,30 @@ TEST_F(SQLite, ResultsWithoutRowIdentityAreReadOnlyAndPositioned) {
     q->Close();
     q->Open();  // the temporary table is made again
     EXPECT_EQ(q->GetRecordCount(), 300);
+}
+
+TEST_F(SQLite, LocateAndLookupAskSQLite) {
+    TSQLiteQuery* q = Query("SELECT id, name, age FROM people WHERE id > 100 ORDER BY name DESC");
+    auto* source = new TDataSource(owner.get());
+    source->SetDataSet(q);
+    TRecordingDataLink link;
+    link.SetBufferCount(10);
+    link.SetDataSource(source);
+    q->Open();
+    q->ResetFetchCount();
+    EXPECT_TRUE(q->Locate("name", "P150", TLocateOptions()));
+    EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 150);
+    EXPECT_EQ(q->GetRecNo(), 151);
+    EXPECT_LE(q->GetFetchCount(), 11);  // the window around it, not the rows before it
+    EXPECT_FALSE(q->Locate("name", "P050", TLocateOptions()));  // in the table, not in the result
+    EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 150);
+    EXPECT_EQ(q->Lookup("id", 120, "name").AsString(), "P120");
+    EXPECT_EQ(q->Lookup("age;id", VarArrayOf({30, 210}), "name;id")[0].AsString(), "P210");
+    EXPECT_TRUE(q->Lookup("id", 7, "name").IsNull());
+    EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 150);  // a lookup does not move
+    EXPECT_TRUE(q->Locate("name", "p15", TLocateOptions{loCaseInsensitive, loPartialKey}));
+    EXPECT_EQ(q->FieldByName("name")->GetAsString(), "P159");  // first in the result's order
+    link.SetDataSource(nullptr);
 }
 
 TEST_F(SQLite, UniDirectional) {
