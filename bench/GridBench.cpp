@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,16 @@ const std::string& Database() {
     static const std::string path = demo::EnsureSampleDatabase(demo::SampleDatabasePath(Rows()), Rows());
     return path;
 }
+
+double PeakMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
+}
+
+void Report(benchmark::State& state) { state.counters["peak_MB"] = PeakMegabytes(); }
 
 struct TGridFrame {
     TForm* Form;
@@ -61,6 +72,7 @@ void BM_OpenToFirstFrame(benchmark::State& state) {
         f.Query->Open();
         f.Paint();
     }
+    Report(state);
 }
 BENCHMARK(BM_OpenToFirstFrame)->Unit(benchmark::kMillisecond);
 
@@ -74,6 +86,7 @@ void BM_LastToFrame(benchmark::State& state) {
         f.Query->Last();
         f.Paint();
     }
+    Report(state);
 }
 BENCHMARK(BM_LastToFrame)->Unit(benchmark::kMillisecond);
 
@@ -91,6 +104,7 @@ void BM_ScrollOneRow(benchmark::State& state) {
         f.Query->MoveBy(nearEnd ? f.Grid->GetVisibleRowCount() : 1);
         f.Paint();
     }
+    Report(state);
 }
 BENCHMARK(BM_ScrollOneRow)->Arg(0)->Arg(1)->ArgNames({"near_end"})->Unit(benchmark::kMicrosecond);
 
@@ -102,6 +116,7 @@ void BM_PageScroll(benchmark::State& state) {
         f.Grid->Perform(WM_VSCROLL, SB_PAGEDOWN, 0);
         f.Paint();
     }
+    Report(state);
 }
 BENCHMARK(BM_PageScroll)->Unit(benchmark::kMicrosecond);
 
@@ -113,6 +128,7 @@ void BM_FullRepaint(benchmark::State& state) {
         f.Grid->Invalidate();
         f.Paint();
     }
+    Report(state);
 }
 BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMicrosecond);
 
@@ -128,6 +144,7 @@ void BM_ResortToFrame(benchmark::State& state) {
         f.Query->Open();
         f.Paint();
     }
+    Report(state);
 }
 BENCHMARK(BM_ResortToFrame)->Unit(benchmark::kMillisecond);
 
@@ -139,8 +156,22 @@ void BM_ForcedSequenceCount(benchmark::State& state) {
         f.Grid->SetOptions(f.Grid->GetOptions() + dgForceSequence);
         f.Grid->SetOptions(f.Grid->GetOptions() - dgForceSequence);
     }
+    Report(state);
 }
 BENCHMARK(BM_ForcedSequenceCount)->Unit(benchmark::kMillisecond);
+
+void BM_SelectAll(benchmark::State& state) {
+    TGridFrame f;
+    f.Query->Open();
+    f.Grid->SetOptions(f.Grid->GetOptions() + dgMultiSelect);
+    f.Paint();
+    for (auto _ : state) {
+        f.Grid->SelectAll();
+        f.Paint();
+    }
+    Report(state);
+}
+BENCHMARK(BM_SelectAll)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
