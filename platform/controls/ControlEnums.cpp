@@ -9,4 +9,10 @@ const TEnumInfo kScrollStyleInfo("TScrollStyle", {"ssNone", "ssHorizontal", "ssV
 const TEnumInfo kBiDiModeInfo("TBiDiMode",
                               {"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly"});
 
+const TEnumInfo kAnchorKindInfo("TAnchorKind", {"akLeft", "akTop", "akRight", "akBottom"});
+const TEnumInfo kBorderStyleInfo("TBorderStyle",
+                                 {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"});
+const TEnumInfo kDragKindInfo("TDragKind", {"dkDrag", "dkDock"});
+const TEnumInfo kDragModeInfo("TDragMode", {"dmManual", "dmAutomatic"});
+
 }  // namespace vesk

@@ -9,5 +9,9 @@ extern const TEnumInfo kAlignInfo;
 extern const TEnumInfo kImeModeInfo;
 extern const TEnumInfo kScrollStyleInfo;
 extern const TEnumInfo kBiDiModeInfo;
+extern const TEnumInfo kAnchorKindInfo;
+extern const TEnumInfo kBorderStyleInfo;
+extern const TEnumInfo kDragKindInfo;
+extern const TEnumInfo kDragModeInfo;
 
 }  // namespace vesk

@@ -52,6 +52,48 @@ VESK_PUBLISH(TVeskGridStyle) {
 
 VESK_PUBLISH(TVeskDBGrid) {
     using G = TVeskDBGrid;
+    // what every control publishes: position, size, cursor, help, and the appearance the
+    // parent may supply
+    Prop.Integer("Left", &G::GetLeft, &G::SetLeft);
+    Prop.Integer("Top", &G::GetTop, &G::SetTop);
+    Prop.Integer("Width", &G::GetWidth, &G::SetWidth);
+    Prop.Integer("Height", &G::GetHeight, &G::SetHeight);
+    Prop.Integer("Cursor", &G::GetCursor, &G::SetCursor).Default(0);
+    Prop.Integer("HelpContext", &G::GetHelpContext, &G::SetHelpContext).Default(0);
+    Prop.Enum("Align", kAlignInfo, &G::GetAlign, &G::SetAlign).Default(alNone);
+    Prop.Set("Anchors", kAnchorKindInfo, &G::GetAnchors, &G::SetAnchors).Default(TAnchors{akLeft, akTop});
+    Prop.Enum("BiDiMode", kBiDiModeInfo, &G::GetBiDiMode, &G::SetBiDiMode)
+        .NoDefault()
+        .Stored([](const G* g) { return !g->GetParentBiDiMode(); });
+    Prop.Enum("BorderStyle", kBorderStyleInfo, &G::GetBorderStyle, &G::SetBorderStyle).Default(bsSingle);
+    Prop.Integer("Color", &G::GetColor, &G::SetColor).Default(clWindow);
+    Prop.Object("Constraints", &G::GetConstraints, &G::SetConstraints);
+    Prop.Boolean("Ctl3D", &G::GetCtl3D, &G::SetCtl3D).NoDefault().Stored([](const G* g) { return !g->GetParentCtl3D(); });
+    Prop.Integer("DragCursor", &G::GetDragCursor, &G::SetDragCursor).Default(-12);
+    Prop.Enum("DragKind", kDragKindInfo, &G::GetDragKind, &G::SetDragKind).Default(dkDrag);
+    Prop.Enum("DragMode", kDragModeInfo, &G::GetDragMode, &G::SetDragMode).Default(dmManual);
+    Prop.Boolean("Enabled", &G::GetEnabled, &G::SetEnabled).Default(true);
+    Prop.Object("Font", &G::GetFont, &G::SetFont).Stored([](const G* g) { return !g->GetParentFont(); });
+    Prop.Str("Hint", &G::GetHint, &G::SetHint);
+    Prop.Enum("ImeMode", kImeModeInfo, &G::GetImeMode, &G::SetImeMode).Default(imDontCare);
+    Prop.Str("ImeName", &G::GetImeName, &G::SetImeName);
+    Prop.Boolean("ParentBiDiMode", &G::GetParentBiDiMode, &G::SetParentBiDiMode).Default(true);
+    Prop.Boolean("ParentColor", &G::GetParentColor, &G::SetParentColor).Default(false);
+    Prop.Boolean("ParentCtl3D", &G::GetParentCtl3D, &G::SetParentCtl3D).Default(true);
+    Prop.Boolean("ParentFont", &G::GetParentFont, &G::SetParentFont).Default(true);
+    Prop.Boolean("ParentShowHint", &G::GetParentShowHint, &G::SetParentShowHint).Default(true);
+    Prop.Component("PopupMenu", &G::GetPopupMenu, &G::SetPopupMenu);
+    Prop.Boolean("ShowHint", &G::GetShowHint, &G::SetShowHint)
+        .NoDefault()
+        .Stored([](const G* g) { return !g->GetParentShowHint(); });
+    Prop.Integer("TabOrder", &G::GetTabOrder, &G::SetTabOrder).Default(-1);
+    Prop.Boolean("TabStop", &G::GetTabStop, &G::SetTabStop).Default(true);
+    Prop.Boolean("Visible", &G::GetVisible, &G::SetVisible).Default(true);
+    for (const char* e : {"OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDock", "OnEndDrag", "OnEnter", "OnExit",
+                          "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp",
+                          "OnStartDock", "OnStartDrag"})
+        Prop.Event(e);
+    // the grid's own properties
     Prop.Object("Columns", &G::GetColumns, &G::SetColumns).Stored(false);
     Prop.Component("DataSource", &G::GetDataSource, &G::SetDataSource);
     Prop.Boolean("DefaultDrawing", &G::GetDefaultDrawing, &G::SetDefaultDrawing).Default(true);
