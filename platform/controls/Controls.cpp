@@ -40,6 +40,7 @@ namespace {
 TControl* GCaptureControl = nullptr;
 TControl* GMouseControl = nullptr;
 std::vector<TControlCanvas*> GCanvasList;  // canvases holding a context from GetDC
+TImeName GCurrentImeName;
 
 bool IsWin(const TControl* c) { return dynamic_cast<const TWinControl*>(c) != nullptr; }
 }  // namespace
@@ -510,6 +511,10 @@ void TControl::Dispatch(TMessage& Message) {
 void TControl::DefaultHandler(TMessage& Message) {
     // A control without a window: the parent's window answers what needs a window.
     switch (Message.Msg) {
+    case WM_RBUTTONUP:
+        // The release over a control without a window asks for its context menu.
+        Message.Result = Perform(WM_CONTEXTMENU, 0, PointToLParam(ClientToScreen(PointFromLParam(Message.LParam))));
+        break;
     case WM_CONTEXTMENU:
     case WM_MOUSEWHEEL:
         if (FParent) Message.Result = FParent->Perform(Message.Msg, Message.WParam, Message.LParam);
@@ -1342,6 +1347,17 @@ void TWinControl::UpdateImeState() {
     FHandle->Peer->SetInputMethod(FImeMode != imDisable && FImeMode != imClose, FImeMode);
 }
 
+void SetImeMode(HWND Handle, TImeMode Mode) {
+    if (IsWindow(Handle) && Handle->Peer) Handle->Peer->SetInputMethod(Mode != imDisable && Mode != imClose, Mode);
+}
+
+void SetImeName(const TImeName& Name) { GCurrentImeName = Name; }
+TImeName GetImeName() { return GCurrentImeName; }
+void ActivateKeyboardLayout(uintptr_t Layout, UINT Flags) {
+    (void)Layout;
+    (void)Flags;
+}
+
 void TWinControl::PaintTo(HDC DC, Integer X, Integer Y) {
     const Integer saved = SaveDC(DC);
     TPoint old;
@@ -1471,10 +1487,8 @@ void TWinControl::WndProc(TMessage& Message) {
         break;
     default:
         if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST && Message.Msg != WM_MOUSEWHEEL &&
-            Message.Msg != WM_MOUSEHWHEEL && IsControlMouseMsg(Message)) {
-            if (Message.Msg == WM_MOUSEMOVE && Application) Application->HintMouseMessage(this, Message);
+            Message.Msg != WM_MOUSEHWHEEL && IsControlMouseMsg(Message))
             return;
-        }
         break;
     }
     TControl::WndProc(Message);

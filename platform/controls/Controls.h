@@ -560,6 +560,14 @@ private:
     HWND FDCWindow = nullptr; // the window it was taken from
 };
 
+// Input methods: the mode of a window's input method, the name of the active one. The
+// desktop chooses keyboard layouts itself, so activating one does nothing here.
+void SetImeMode(HWND Handle, TImeMode Mode);
+void SetImeName(const TImeName& Name);
+TImeName GetImeName();
+inline constexpr UINT KLF_ACTIVATE = 0x1;
+void ActivateKeyboardLayout(uintptr_t Layout, UINT Flags);
+
 // Frees the device contexts that control canvases took outside painting; the application
 // calls it when idle.
 void FreeDeviceContexts();

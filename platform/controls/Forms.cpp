@@ -41,6 +41,7 @@ TMouse* Mouse = new TMouse;
 namespace detail {
 void SetMouseControl(TControl* Control);
 TControl* CaptureControl();
+void TrackCursorPos(TPoint ScreenPos);
 }
 
 // --- TCustomForm -----------------------------------------------------------------------------
@@ -700,7 +701,7 @@ TControl* HintControlOf(TControl* c) {
 void TApplication::HintMouseMessage(TControl* Control, TMessage& Message) {
     const TPoint screen = Control->ClientToScreen(PointFromLParam(Message.LParam));
     if (!GetCapture()) {
-        SetCursorPos(screen);
+        detail::TrackCursorPos(screen);
         detail::SetMouseControl(Control);
     }
     TControl* hintControl = HintControlOf(detail::CaptureControl() ? FindDragTarget(screen, true) : Control);

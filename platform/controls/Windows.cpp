@@ -966,6 +966,8 @@ void SetMouseWindow(HWND Wnd, TPoint ScreenPos) {
     WM().MouseWnd = Wnd;
     WM().CursorPos = ScreenPos;
 }
+// Mouse messages sent without the bridge still move the recorded position.
+void TrackCursorPos(TPoint ScreenPos) { WM().CursorPos = ScreenPos; }
 }  // namespace detail
 
 // --- Key state and metrics -------------------------------------------------------------------

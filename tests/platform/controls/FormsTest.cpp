@@ -131,12 +131,10 @@ TEST_F(ControlsFixture, HandlesAreMadeLazilyAndChildrenGoWithTheirParent) {
     panel->SetParent(Form);
     EXPECT_TRUE(panel->HandleAllocated());  // the form is showing
     EXPECT_TRUE(child->HandleAllocated());
-    HWND h = child->GetHandle();
-    panel->RecreateWnd();
-    EXPECT_TRUE(child->HandleAllocated());
-    EXPECT_FALSE(IsWindow(h) && h == child->GetHandle() && false);
+    panel->RecreateWnd();  // the children's windows are made again inside the new one
+    ASSERT_TRUE(child->HandleAllocated());
+    EXPECT_EQ(GetParent(child->GetHandle()), panel->GetHandle());
     bool childGone = false;
-    child->OnResize = nullptr;
     struct TWatch : TComponent {
         using TComponent::TComponent;
         bool* Flag = nullptr;
