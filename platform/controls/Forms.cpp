@@ -406,7 +406,8 @@ void THintWindow::CreateParams(TCreateParams& Params) {
     TCustomControl::CreateParams(Params);
     Params.Style = WS_POPUP | WS_BORDER;
     if (FVisible) Params.Style |= WS_VISIBLE;
-    Params.ExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
+    // A hint covers what it explains; the mouse goes on talking to that.
+    Params.ExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_TRANSPARENT;
     Params.WndParent = nullptr;
 }
 

@@ -387,7 +387,8 @@ HWND WindowFromPoint(TPoint ScreenPos) {
     auto& top = WM().TopLevel;
     for (auto it = top.rbegin(); it != top.rend(); ++it) {
         HWND w = *it;
-        if ((w->Style & WS_VISIBLE) && w->Bounds.Contains(ScreenPos)) return ChildFromPoint(w, ScreenPos);
+        if ((w->Style & WS_VISIBLE) && !(w->ExStyle & WS_EX_TRANSPARENT) && w->Bounds.Contains(ScreenPos))
+            return ChildFromPoint(w, ScreenPos);
     }
     return nullptr;
 }

@@ -181,6 +181,7 @@ public:
                 f = Qt::Tool;
             }
             if (FWnd->ExStyle & WS_EX_TOPMOST) f |= Qt::WindowStaysOnTopHint;
+            if (FWnd->ExStyle & WS_EX_TRANSPARENT) f |= Qt::WindowTransparentForInput;
             setParent(nullptr, f);
             setWindowTitle(QString::fromStdString(FWnd->Text));
         }
