@@ -643,9 +643,21 @@ void TApplication::HandleMessage() {
 
 int TApplication::Run() {
     if (FMainForm && !FMainForm->GetVisible()) FMainForm->Show();
+    auto anyFormShowing = [] {
+        for (int i = 0; i < Screen->GetFormCount(); ++i)
+            if (Screen->GetForm(i)->GetVisible() && !Screen->GetForm(i)->GetParent()) return true;
+        return false;
+    };
+    // Without a main form the program ends when its last form is closed.
+    bool shown = anyFormShowing();
     while (!FTerminated) {
         HandleMessage();
         if (!DisplayServer() && QueuedMessageCount() == 0 && !HasPendingPaint()) break;
+        if (!FMainForm) {
+            const bool now = anyFormShowing();
+            if (shown && !now) break;
+            shown = shown || now;
+        }
     }
     return FExitCode;
 }

@@ -21,6 +21,8 @@
 
 #include "platform/controls/WindowData.h"
 #include "platform/graphics/GdiUtils.h"
+#include "platform/qt/QtApp.h"
+#include "platform/qt/QtDisplay.h"
 #include "platform/graphics/Graphics.h"
 
 namespace vesk {
@@ -184,6 +186,8 @@ void SetDisplayServer(IDisplayServer* server) { GDisplay = server; }
 
 HWND CreateWindowEx(const TCreateParams& Params, TWndProc Proc, void* Owner) {
     auto& wm = WM();
+    // A Qt program that made its own application shows our windows without further ado.
+    if (!GDisplay && QtApplicationExists()) InstallQtDisplayServer();
     HWND w = new TWndData;
     w->Proc = std::move(Proc);
     w->Owner = Owner;

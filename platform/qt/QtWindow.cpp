@@ -32,6 +32,7 @@
 #include "platform/qt/QtApp.h"
 #include "platform/qt/QtDisplay.h"
 #include "platform/qt/QtImage.h"
+#include "platform/qt/QtEmbed.h"
 #include "platform/qt/QtInput.h"
 
 namespace vesk {
@@ -711,6 +712,8 @@ int QtKeyOf(Word vk, Qt::KeyboardModifiers& m) {
     }
 }
 }  // namespace
+
+QWidget* WindowWidget(HWND Wnd) { return WidgetOf(Wnd); }
 
 void SimulateMouseButton(HWND Wnd, TMouseButton Btn, TPoint ClientPos, bool Down, TShiftState Shift) {
     TWindowWidget* w = WidgetOf(Wnd);
