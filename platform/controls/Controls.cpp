@@ -846,7 +846,6 @@ void TControl::BeginDrag(bool Immediate, Integer Threshold) {
     FDragging = true;
     if (OnStartDrag) OnStartDrag(this);
     SetMouseCapture(true);
-    SetCursor(GetCursor());
     ::vesk::SetCursor(FDragCursor);
 }
 

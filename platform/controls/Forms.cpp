@@ -60,6 +60,10 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
 void TCustomForm::BeforeDestruction() {
     if (OnDestroy) OnDestroy(this);
     TWinControl::BeforeDestruction();
+    if (FActive) {
+        SetActive(false);
+        ActivateNextForm();
+    }
 }
 
 TCustomForm::~TCustomForm() {
@@ -247,15 +251,17 @@ void TCustomForm::CMVisibleChanged(TMessage& Message) {
         const bool wasActive = FActive;
         SetActive(false);
         UpdateControlState();
-        if (wasActive) {
-            // The most recently shown other form takes over.
-            for (int i = Screen->GetFormCount() - 1; i >= 0; --i) {
-                TCustomForm* f = Screen->GetForm(i);
-                if (f != this && f->GetVisible() && !f->GetParent()) {
-                    f->SetActive(true);
-                    break;
-                }
-            }
+        if (wasActive) ActivateNextForm();
+    }
+}
+
+void TCustomForm::ActivateNextForm() {
+    // The most recently made other form that is showing takes over.
+    for (int i = Screen->GetFormCount() - 1; i >= 0; --i) {
+        TCustomForm* f = Screen->GetForm(i);
+        if (f != this && f->GetVisible() && !f->GetParent() && !f->GetComponentState().Contains(csDestroying)) {
+            f->SetActive(true);
+            return;
         }
     }
 }
