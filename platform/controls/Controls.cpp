@@ -1605,7 +1605,12 @@ void TWinControl::WMCaptureChanged(TMessage& Message) {
 
 void TWinControl::WMIMEStartComposition(TMessage& Message) { DefaultHandler(Message); }
 
-void TWinControl::WMDestroy(TMessage& Message) { DefaultHandler(Message); }
+void TWinControl::WMDestroy(TMessage& Message) {
+    DefaultHandler(Message);
+    // The window may go with its parent's without DestroyHandle: forget it either way.
+    FreeDeviceContexts();
+    FHandle = nullptr;
+}
 
 void TWinControl::CMEnabledChanged(TMessage& Message) {
     if (!FEnabled && FParent)
