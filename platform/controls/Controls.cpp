@@ -216,28 +216,21 @@ void TControl::ConstrainedResize(Integer& MinWidth, Integer& MinHeight, Integer&
     if (OnConstrainedResize) OnConstrainedResize(this, MinWidth, MinHeight, MaxWidth, MaxHeight);
 }
 
-namespace {
 // Applies the constraints (and OnConstrainedResize) to a proposed size.
-bool CheckNewSize(TControl* c, Integer& w, Integer& h, TSizeConstraints* k,
-                  const std::function<void(Integer&, Integer&, Integer&, Integer&)>& constrained,
-                  const std::function<bool(Integer&, Integer&)>& canResize) {
-    if (!canResize(w, h)) return false;
-    Integer minW = k->GetMinWidth(), minH = k->GetMinHeight(), maxW = k->GetMaxWidth(), maxH = k->GetMaxHeight();
-    constrained(minW, minH, maxW, maxH);
-    if (maxW > 0 && w > maxW) w = maxW;
-    if (minW > 0 && w < minW) w = minW;
-    if (maxH > 0 && h > maxH) h = maxH;
-    if (minH > 0 && h < minH) h = minH;
-    (void)c;
+bool TControl::CheckNewSize(Integer& NewWidth, Integer& NewHeight) {
+    if (!CanResize(NewWidth, NewHeight)) return false;
+    Integer minW = FConstraints->GetMinWidth(), minH = FConstraints->GetMinHeight();
+    Integer maxW = FConstraints->GetMaxWidth(), maxH = FConstraints->GetMaxHeight();
+    ConstrainedResize(minW, minH, maxW, maxH);
+    if (maxW > 0 && NewWidth > maxW) NewWidth = maxW;
+    if (minW > 0 && NewWidth < minW) NewWidth = minW;
+    if (maxH > 0 && NewHeight > maxH) NewHeight = maxH;
+    if (minH > 0 && NewHeight < minH) NewHeight = minH;
     return true;
 }
-}  // namespace
 
 void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
-    if (!CheckNewSize(this, AWidth, AHeight, FConstraints.get(),
-                      [this](Integer& a, Integer& b, Integer& c, Integer& d) { ConstrainedResize(a, b, c, d); },
-                      [this](Integer& a, Integer& b) { return CanResize(a, b); }))
-        return;
+    if (!CheckNewSize(AWidth, AHeight)) return;
     if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
     const bool sized = AWidth != FWidth || AHeight != FHeight;
     Invalidate();
@@ -1134,10 +1127,7 @@ TPoint TWinControl::GetClientOrigin() {
 }
 
 void TWinControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
-    if (!CheckNewSize(this, AWidth, AHeight, FConstraints.get(),
-                      [this](Integer& a, Integer& b, Integer& c, Integer& d) { ConstrainedResize(a, b, c, d); },
-                      [this](Integer& a, Integer& b) { return CanResize(a, b); }))
-        return;
+    if (!CheckNewSize(AWidth, AHeight)) return;
     if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
     const bool sized = AWidth != FWidth || AHeight != FHeight;
     UpdateBoundsRect(Bounds(ALeft, ATop, AWidth, AHeight));

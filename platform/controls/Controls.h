@@ -294,6 +294,7 @@ protected:
     virtual void Resize();
     virtual void ConstrainedResize(Integer& MinWidth, Integer& MinHeight, Integer& MaxWidth, Integer& MaxHeight);
     virtual bool CanResize(Integer& NewWidth, Integer& NewHeight);
+    bool CheckNewSize(Integer& NewWidth, Integer& NewHeight);
     virtual void Changed();
     virtual void FontChanged(TObject* Sender);
     virtual void RequestAlign();
