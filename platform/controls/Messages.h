@@ -228,7 +228,7 @@ inline constexpr WPARAM MK_RBUTTON = 0x0002;
 inline constexpr WPARAM MK_SHIFT = 0x0004;
 inline constexpr WPARAM MK_CONTROL = 0x0008;
 inline constexpr WPARAM MK_MBUTTON = 0x0010;
-inline constexpr WPARAM MK_ALT = 0x0020;  // ours: Win32 reads Alt from the key state instead
+inline constexpr WPARAM MK_ALT = 0x0020;  // our own flag; Alt is otherwise read from the key state
 
 // --- Scroll bars -----------------------------------------------------------------------------
 inline constexpr int SB_HORZ = 0;
