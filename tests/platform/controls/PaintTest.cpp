@@ -121,6 +121,7 @@ TEST_F(ControlsFixture, BordersAndEdgesComeFromTheWindowStyles) {
         {WS_BORDER, 0, {0, 0, 98, 48}},
         {0, WS_EX_CLIENTEDGE, {0, 0, 96, 46}},
         {WS_VSCROLL | WS_HSCROLL, 0, {0, 0, 83, 33}},
+        {WS_VSCROLL | WS_BORDER, WS_EX_LEFTSCROLLBAR, {0, 0, 81, 48}},
     };
     for (auto& k : cases) {
         auto* c = new Styled(Form);
@@ -131,6 +132,10 @@ TEST_F(ControlsFixture, BordersAndEdgesComeFromTheWindowStyles) {
         EXPECT_EQ(c->GetClientRect(), k.Client) << "before the handle";
         c->HandleNeeded();
         EXPECT_EQ(c->GetClientRect(), k.Client) << "with the handle";
+        // The client area starts after the border and a scroll bar on the left.
+        const Integer left = (k.Style & WS_BORDER ? 1 : 0) + (k.ExStyle & WS_EX_CLIENTEDGE ? 2 : 0) +
+                             (k.ExStyle & WS_EX_LEFTSCROLLBAR ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+        EXPECT_EQ(c->ClientToScreen({0, 0}).X - Form->ClientToScreen({0, 0}).X, left);
         c->Free();
     }
 }
@@ -187,6 +192,44 @@ TEST_F(ControlsFixture, FontColourAndBiDiModeComeFromTheParentUntilSet) {
     SysLocale.MiddleEast = false;
     EXPECT_FALSE(Probe->IsRightToLeft());  // only right-to-left locales read right to left
     SysLocale.MiddleEast = saved;
+}
+
+}  // namespace
+}  // namespace vesk::test
+
+namespace vesk::test {
+namespace {
+
+// Draws a frame one pixel inside its own bounds, in its own coordinates.
+struct TFrameControl : TGraphicControl {
+    using TGraphicControl::TGraphicControl;
+    int Paints = 0;
+    void Paint() override {
+        ++Paints;
+        GetCanvas()->GetBrush()->SetColor(clBlue);
+        GetCanvas()->FillRect(TRect(0, 0, GetWidth(), GetHeight()));
+    }
+};
+
+TEST_F(ControlsFixture, GraphicControlsPaintOnTheirParentAtTheirPlace) {
+    auto* g = new TFrameControl(Form);
+    g->SetParent(Probe);
+    g->SetBounds(30, 40, 20, 10);
+    Idle();
+    ASSERT_GE(g->Paints, 1);
+    const TRasterImage img = Render(Probe);
+    auto blue = [&](Integer x, Integer y) { return (img.At(x, y) & 0xFFFFFF) == 0x0000FF; };
+    EXPECT_TRUE(blue(30, 40));
+    EXPECT_TRUE(blue(49, 49));
+    EXPECT_FALSE(blue(50, 40));  // clipped to its bounds
+    EXPECT_FALSE(blue(29, 40));
+
+    // Mouse messages over it reach it in its own coordinates.
+    TPoint at;
+    g->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, Integer x, Integer y) { at = {x, y}; };
+    SendMouse(Probe, WM_LBUTTONDOWN, 35, 45, MK_LBUTTON);
+    SendMouse(Probe, WM_LBUTTONUP, 35, 45);
+    EXPECT_EQ(at, TPoint(5, 5));
 }
 
 }  // namespace
