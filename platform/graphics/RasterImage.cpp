@@ -11,7 +11,8 @@ void TRasterImage::SetSize(Integer w, Integer h, TPixel fill) {
     if (w == FWidth && h == FHeight) return;
     std::vector<TPixel> pixels(static_cast<size_t>(w) * static_cast<size_t>(h), fill);
     const Integer cw = std::min(w, FWidth), ch = std::min(h, FHeight);
-    for (Integer y = 0; y < ch; ++y)
+    // an empty side means nothing to keep (and no pixels to copy from or to)
+    for (Integer y = 0; cw > 0 && y < ch; ++y)
         std::memcpy(pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w), Scanline(y),
                     static_cast<size_t>(cw) * sizeof(TPixel));
     FPixels = std::move(pixels);
