@@ -1,0 +1,9 @@
+// Connects the window manager to Qt: makes the QApplication when there is none and installs
+// the Qt display server (window widgets, input, timers, menus, message boxes).
+#pragma once
+
+namespace vesk {
+
+void InstallQtDisplayServer(int* argc = nullptr, char** argv = nullptr);
+
+}  // namespace vesk
