@@ -262,7 +262,7 @@ void TCustomGrid::SetColCount(Integer Value) {
     ChangeSize(Value, FRowCount);
     if (FOptions.Contains(goRowSelect)) {
         FAnchor.X = FColCount - 1;
-        Invalidate();
+        InvalidateGrid();
     }
 }
 
@@ -422,7 +422,7 @@ void TCustomGrid::SetFixedColor(TColor Value) {
 void TCustomGrid::SetDefaultDrawing(bool Value) {
     if (FDefaultDrawing == Value) return;
     FDefaultDrawing = Value;
-    Invalidate();
+    InvalidateGrid();
 }
 
 void TCustomGrid::CreateParams(TCreateParams& Params) {
@@ -765,7 +765,9 @@ void TCustomGrid::InvalidateGridRect(const TGridRect& ARect) {
 void TCustomGrid::InvalidateCell(Integer ACol, Integer ARow) { InvalidateGridRect({ACol, ARow, ACol, ARow}); }
 void TCustomGrid::InvalidateCol(Integer ACol) { InvalidateGridRect({ACol, 0, ACol, FRowCount - 1}); }
 void TCustomGrid::InvalidateRow(Integer ARow) { InvalidateGridRect({0, ARow, FColCount - 1, ARow}); }
-void TCustomGrid::InvalidateGrid() { Invalidate(); }
+void TCustomGrid::InvalidateGrid() {
+    if (HandleAllocated()) vesk::InvalidateRect(GetHandle(), nullptr, false);
+}
 
 // --- moving and deleting columns and rows ------------------------------------------------------
 

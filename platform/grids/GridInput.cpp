@@ -546,7 +546,7 @@ void TCustomGrid::WMSetCursor(TMessage& Message) {
 void TCustomGrid::WMSize(TMessage& Message) {
     inherited::WMSize(Message);
     UpdateScrollRange();
-    if (UseRightToLeftAlignment()) Invalidate();
+    if (UseRightToLeftAlignment()) InvalidateGrid();
 }
 
 void TCustomGrid::DoExit() {

@@ -68,6 +68,7 @@ public:
     bool PosEqual(const TRect& Rect) const;
     bool GetVisible() const;
     void SetFocus() override;
+    void Invalidate() override;
     // Asks the grid for text, mask and length limit of its current cell.
     virtual void UpdateContents();
 
@@ -93,6 +94,7 @@ protected:
     void Dispatch(TMessage& Message) override;
     // Applies the editing keys and typed characters that KeyDown and KeyPress let through.
     void DefaultHandler(TMessage& Message) override;
+    void WndProc(TMessage& Message) override;
     void WMSetFocus(TMessage& Message) override;
 
     // Called by the native edit when its text changed through its own editing.
@@ -132,6 +134,7 @@ public:
     void SetTopIndex(Integer Value);
     Integer ItemAtPos(TPoint Pos) const;
     TRect ItemRect(Integer Index) const;
+    void Invalidate() override;
 
 protected:
     void CreateParams(TCreateParams& Params) override;

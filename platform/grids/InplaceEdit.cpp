@@ -254,16 +254,22 @@ void TInplaceEdit::UpdateLoc(const TRect& Loc) {
 
 void TInplaceEdit::Hide() {
     if (!GetVisible()) return;
-    const bool hadFocus = HandleAllocated() && Focused();
+    // The grid takes the focus back first: a focused window that goes away would hand it to
+    // the form, and the grid would take that for leaving it.
+    if (HandleAllocated() && Focused() && FGrid && FGrid->HandleAllocated()) vesk::SetFocus(FGrid->GetHandle());
     Invalidate();
     SetVisible(false);
-    if (hadFocus && FGrid && FGrid->HandleAllocated()) vesk::SetFocus(FGrid->GetHandle());
 }
 
 void TInplaceEdit::SetFocus() {
     if (!IsWindowVisible(GetHandle())) return;
     vesk::SetFocus(GetHandle());
     if (FNative) FNative->SetFocus();
+}
+
+// The editor's own window repaints (its parent's pixels under it are the grid's business).
+void TInplaceEdit::Invalidate() {
+    if (HandleAllocated()) vesk::InvalidateRect(GetHandle(), nullptr, false);
 }
 
 void TInplaceEdit::UpdateContents() {
@@ -494,6 +500,17 @@ void TInplaceEdit::Dispatch(TMessage& Message) {
     }
 }
 
+void TInplaceEdit::WndProc(TMessage& Message) {
+    if (Message.Msg == WM_SETFOCUS && FGrid) {
+        // For its form the grid keeps the focus while its editor types.
+        TCustomForm* form = GetParentForm(this);
+        if (form && !form->SetFocusedControl(FGrid)) return;
+        Dispatch(Message);
+        return;
+    }
+    inherited::WndProc(Message);
+}
+
 void TInplaceEdit::WMSetFocus(TMessage& Message) {
     inherited::WMSetFocus(Message);
     if (FNative) FNative->SetFocus();
@@ -562,6 +579,10 @@ void TPopupListbox::ItemsChanged(TObject*) {
     if (FItemIndex >= FItems->GetCount()) FItemIndex = -1;
     FTopIndex = std::clamp(FTopIndex, 0, std::max(0, FItems->GetCount() - 1));
     Invalidate();
+}
+
+void TPopupListbox::Invalidate() {
+    if (HandleAllocated()) vesk::InvalidateRect(GetHandle(), nullptr, false);
 }
 
 Integer TPopupListbox::GetItemHeight() const {

@@ -24,8 +24,8 @@ void GridFixture::TearDown() {
 void GridFixture::Process() { Application->ProcessMessages(); }
 
 void GridFixture::Repaint() {
-    Process();
     Grid->Drawn.clear();
+    Process();
     UpdateWindow(Grid->GetHandle());
 }
 

@@ -1,0 +1,8 @@
+set(VESK_AREA_SOURCES
+  GridAxis.cpp
+  CustomGrid.cpp
+  GridPaint.cpp
+  GridInput.cpp
+  InplaceEdit.cpp
+  DrawGrid.cpp
+)
