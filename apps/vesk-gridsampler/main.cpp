@@ -14,8 +14,29 @@ namespace {
 const char* const kNames[] = {"Ann", "Bob", "Cleo", "Dan", "Eve", "Finn", "Gus", "Hana", "Ivo", "Jo"};
 const char* const kCities[] = {"Oslo", "Lima", "Pune", "Kyiv", "Nice", "Bern"};
 
+// The city column picks from a list, the note column has an ellipsis button.
+class TSamplerGrid : public TStringGrid {
+public:
+    using TStringGrid::TStringGrid;
+
+protected:
+    TEditStyle GetEditStyle(Integer ACol, Integer) override {
+        return ACol == 2 ? esPickList : ACol == 6 ? esEllipsis : esSimple;
+    }
+    TInplaceEdit* CreateEditor() override {
+        auto* editor = new TInplaceEditList(this);
+        editor->OnGetPickListItems = [](Integer, Integer, TStrings* Items) {
+            for (const char* city : kCities) Items->Add(city);
+        };
+        editor->OnEditButtonClick = [this](TObject*) {
+            SetCells(GetCol(), GetRow(), GetCells(GetCol(), GetRow()).empty() ? "checked" : "");
+        };
+        return editor;
+    }
+};
+
 TStringGrid* MakeGrid(TForm* form) {
-    auto* grid = new TStringGrid(form);
+    auto* grid = new TSamplerGrid(form);
     grid->SetParent(form);
     grid->SetAlign(alClient);
     grid->SetColCount(8);
@@ -70,7 +91,6 @@ int main(int argc, char** argv) {
         grid->SetCol(2);
         grid->SetRow(3);
         grid->SetColWidths(2, 80);
-        grid->ShowEditor();
         Application->ProcessMessages();
         TBitmap bitmap(form->GetClientWidth(), form->GetClientHeight());
         PaintTree(form, bitmap.GetCanvas()->GetHandle(), 0, 0);

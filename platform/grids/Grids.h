@@ -77,7 +77,6 @@ public:
 
 protected:
     void CreateParams(TCreateParams& Params) override;
-    void CreateWnd() override;
     void DestroyWnd() override;
     void Paint() override;
     virtual void BoundsChanged();
@@ -106,6 +105,7 @@ protected:
     bool FModified = false;
 
 private:
+    void NativeNeeded();
     void ApplyNativeState();
     void InsertTyped(const String& Text);
 
@@ -115,6 +115,7 @@ private:
     Integer FMaxLength = 0;
     bool FReadOnly = false;
     bool FSettingText = false;
+    bool FNativeTried = false;
     Integer FSelStart = 0;
     Integer FSelLength = 0;
 };

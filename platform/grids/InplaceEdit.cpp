@@ -108,11 +108,16 @@ void TInplaceEdit::CreateParams(TCreateParams& Params) {
     Params.Style |= WS_CLIPCHILDREN;
 }
 
-void TInplaceEdit::CreateWnd() {
-    inherited::CreateWnd();
+// The native editor moves into the window the first time the window shows.
+void TInplaceEdit::NativeNeeded() {
+    if (FNative || FNativeTried || !HandleAllocated()) return;
+    FNativeTried = true;
     TNativeLineEditEvents events;
     events.Key = [this](Word vk, TShiftState shift, const String& text) { return NativeKey(vk, shift, text); };
     events.TextEdited = [this] { NativeTextChanged(); };
+    events.DoubleClick = [this](TPoint p) {
+        if (HandleAllocated()) vesk::SendMessage(GetHandle(), WM_LBUTTONDBLCLK, MK_LBUTTON, PointToLParam(p));
+    };
     FNative = CreateNativeLineEdit(GetHandle(), std::move(events));
     ApplyNativeState();
 }
@@ -121,8 +126,11 @@ void TInplaceEdit::DestroyWnd() {
     if (FNative) {
         // Keep what the native editor holds.
         FText = Utf8Decode(FNative->GetText());
+        FSelStart = FNative->GetSelStart();
+        FSelLength = FNative->GetSelLength();
         FNative.reset();
     }
+    FNativeTried = false;
     inherited::DestroyWnd();
 }
 
@@ -236,6 +244,7 @@ void TInplaceEdit::Move(const TRect& Loc) {
     SetBounds(Loc.Left, Loc.Top, Loc.Width(), Loc.Height());
     vesk::BringWindowToTop(GetHandle());
     if (!GetVisible()) SetVisible(true);
+    NativeNeeded();
     BoundsChanged();
     Invalidate();
     if (FGrid && FGrid->Focused()) SetFocus();
@@ -397,12 +406,14 @@ void TInplaceEdit::KeyUp(Word& Key, TShiftState Shift) {
 // DefaultHandler applies an editing key) and WM_CHAR for what it types (KeyPress, then
 // DefaultHandler types it). The native editor applies nothing itself.
 bool TInplaceEdit::NativeKey(Word VKey, TShiftState Shift, const String& Text) {
-    (void)Shift;
     if (!HandleAllocated()) return false;
-    vesk::SendMessage(GetHandle(), WM_KEYDOWN, VKey, 0);
+    // As the keyboard reports it: Alt in bit 29 of the key data, and Alt keys as system keys.
+    const bool alt = Shift.Contains(ssAlt);
+    const LPARAM keyData = 1 | (alt ? (LPARAM(1) << 29) : 0);
+    if (VKey != 0) vesk::SendMessage(GetHandle(), alt ? WM_SYSKEYDOWN : WM_KEYDOWN, VKey, keyData);
     for (char32_t ch : Utf8Decode(Text)) {
-        if (!HandleAllocated()) break;
-        vesk::SendMessage(GetHandle(), WM_CHAR, static_cast<WPARAM>(ch), 0);
+        if (!HandleAllocated() || ch == 0x7F) break;
+        vesk::SendMessage(GetHandle(), WM_CHAR, static_cast<WPARAM>(ch), keyData);
     }
     return false;
 }

@@ -19,6 +19,8 @@ struct TNativeLineEditEvents {
     std::function<bool(Word VKey, TShiftState Shift, const String& Text)> Key;
     // The text changed through the native editor's own editing (paste, undo, deletions).
     std::function<void()> TextEdited;
+    // A double click on the text (host client coordinates).
+    std::function<void(TPoint Pos)> DoubleClick;
 };
 
 class TNativeLineEdit {

@@ -4,15 +4,16 @@
 //   → ApplyKey / Insert / Backspace back here, each applied to the QLineEdit directly
 //   edits Qt makes on its own (context menu, input method) → TextEdited
 #include <QApplication>
+#include <QMouseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
 
+#include "platform/controls/Windows.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/GraphicsBackend.h"
 #include "platform/grids/NativeLineEdit.h"
 #include "platform/qt/QtApp.h"
-#include "platform/qt/QtWindows.h"
 
 namespace vesk {
 
@@ -90,6 +91,7 @@ protected:
     }
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
     TQtLineEdit* FOwner;
@@ -126,6 +128,9 @@ public:
         return FEvents.Key(VirtualKey(e), shift, text);
     }
     void KeyUp(QKeyEvent* e) { SyncModifiers(e->modifiers()); }
+    void DoubleClick(QPoint p) {
+        if (FEvents.DoubleClick) FEvents.DoubleClick(TPoint(p.x(), p.y()));
+    }
 
     String GetText() const override { return FEdit->text().toStdString(); }
     void SetText(const String& Text) override {
@@ -227,15 +232,33 @@ void TQtLineEditWidget::keyPressEvent(QKeyEvent* e) {
     e->accept();
 }
 
+// The host hears of double clicks (a grid may step through values on them).
+void TQtLineEditWidget::mouseDoubleClickEvent(QMouseEvent* e) {
+    QLineEdit::mouseDoubleClickEvent(e);
+    FOwner->DoubleClick(mapToParent(e->position().toPoint()));
+}
+
 void TQtLineEditWidget::keyReleaseEvent(QKeyEvent* e) {
     FOwner->KeyUp(e);
     e->accept();
 }
 
-[[maybe_unused]] const bool kRegistered = [] {
+[[maybe_unused]] // The widget that shows a window: the one under the middle of the shown window whose place and
+// size are exactly the window's.
+QWidget* WindowWidget(HWND host) {
+    if (!IsWindowVisible(host)) return nullptr;
+    const TRect r = GetWindowRect(host);
+    if (r.IsEmpty()) return nullptr;
+    QWidget* w = QApplication::widgetAt(QPoint(r.Left + r.Width() / 2, r.Top + r.Height() / 2));
+    while (w && !(w->mapToGlobal(QPoint(0, 0)) == QPoint(r.Left, r.Top) && w->size() == QSize(r.Width(), r.Height())))
+        w = w->parentWidget();
+    return w;
+}
+
+const bool kRegistered = [] {
     SetNativeLineEditFactory([](HWND host, TNativeLineEditEvents events) -> std::unique_ptr<TNativeLineEdit> {
         if (!QtApplicationExists()) return nullptr;
-        QWidget* parent = QtWidgetOf(host);
+        QWidget* parent = WindowWidget(host);
         if (!parent) return nullptr;
         return std::make_unique<TQtLineEdit>(parent, std::move(events));
     });

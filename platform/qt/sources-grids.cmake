@@ -1,1 +1,1 @@
-set(VESK_AREA_SOURCES)
+set(VESK_AREA_SOURCES QtLineEdit.cpp)
