@@ -384,6 +384,7 @@ protected:
     bool IsActiveControl();
 
     // Control overrides
+    void DefineProperties(TFiler* Filer) override;
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
     void Paint() override;

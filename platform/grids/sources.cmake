@@ -5,4 +5,5 @@ set(VESK_AREA_SOURCES
   GridInput.cpp
   InplaceEdit.cpp
   DrawGrid.cpp
+  GridStreaming.cpp
 )
