@@ -107,6 +107,9 @@ protected:
 private:
     void NativeNeeded();
     void ApplyNativeState();
+    // Runs an edit on the native editor and reports a change it made.
+    template <typename F>
+    void NativeEdit(F&& Edit);
     void InsertTyped(const String& Text);
 
     std::unique_ptr<TNativeLineEdit> FNative;

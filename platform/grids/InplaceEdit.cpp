@@ -37,7 +37,11 @@ TNativeLineEditFactory& NativeFactory() {
 }
 }  // namespace
 
-void SetNativeLineEditFactory(TNativeLineEditFactory Factory) { NativeFactory() = std::move(Factory); }
+TNativeLineEditFactory SetNativeLineEditFactory(TNativeLineEditFactory Factory) {
+    TNativeLineEditFactory previous = std::move(NativeFactory());
+    NativeFactory() = std::move(Factory);
+    return previous;
+}
 
 std::unique_ptr<TNativeLineEdit> CreateNativeLineEdit(HWND Host, TNativeLineEditEvents Events) {
     if (!NativeFactory()) return nullptr;
@@ -295,6 +299,18 @@ void TInplaceEdit::Change() {
     if (FGrid) FGrid->UpdateText();
 }
 
+template <typename F>
+void TInplaceEdit::NativeEdit(F&& Edit) {
+    const String before = FNative->GetText();
+    FSettingText = true;
+    Edit();
+    FSettingText = false;
+    if (FNative && FNative->GetText() != before) {
+        FModified = true;
+        Change();
+    }
+}
+
 void TInplaceEdit::NativeTextChanged() {
     if (FSettingText) return;
     FModified = true;
@@ -421,7 +437,7 @@ bool TInplaceEdit::NativeKey(Word VKey, TShiftState Shift, const String& Text) {
 void TInplaceEdit::InsertTyped(const String& Text) {
     if (FReadOnly) return;
     if (FNative) {
-        FNative->Insert(Text);
+        NativeEdit([&] { FNative->Insert(Text); });
         return;
     }
     std::u32string ins = Utf8Decode(Text);
@@ -448,7 +464,7 @@ void TInplaceEdit::DefaultHandler(TMessage& Message) {
         } else if (ch == 8) {
             if (FReadOnly) return;
             if (FNative) {
-                FNative->Backspace();
+                NativeEdit([&] { FNative->Backspace(); });
             } else if (FSelLength > 0 || FSelStart > 0) {
                 if (FSelLength == 0) {
                     --FSelStart;
@@ -463,9 +479,9 @@ void TInplaceEdit::DefaultHandler(TMessage& Message) {
         } else if (ch == 3) {
             if (FNative) FNative->Copy();
         } else if (ch == 22) {
-            if (FNative && !FReadOnly) FNative->Paste();
+            if (FNative && !FReadOnly) NativeEdit([&] { FNative->Paste(); });
         } else if (ch == 24) {
-            if (FNative && !FReadOnly) FNative->Cut();
+            if (FNative && !FReadOnly) NativeEdit([&] { FNative->Cut(); });
         } else if (ch == 1) {
             SelectAll();
         }
@@ -475,7 +491,7 @@ void TInplaceEdit::DefaultHandler(TMessage& Message) {
         const Word vk = static_cast<Word>(Message.WParam);
         const TShiftState shift = GetShiftState();
         if (FNative) {
-            FNative->ApplyKey(vk, shift);
+            NativeEdit([&] { FNative->ApplyKey(vk, shift); });
         } else {
             const Integer len = static_cast<Integer>(FText.size());
             switch (vk) {

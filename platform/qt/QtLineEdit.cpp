@@ -64,6 +64,10 @@ class TQtLineEditWidget final : public QLineEdit {
 public:
     TQtLineEditWidget(QWidget* parent, TQtLineEdit* owner) : QLineEdit(parent), FOwner(owner) {
         setFrame(false);
+        // The text sits where the grid draws its cell texts.
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        setTextMargins(0, 0, 0, 0);
+        setContentsMargins(0, 0, 0, 0);
         setContextMenuPolicy(Qt::DefaultContextMenu);
     }
     // Applies a key to the line edit itself, bypassing the host.
@@ -203,14 +207,12 @@ public:
     void SetFocus() override { FEdit->setFocus(Qt::OtherFocusReason); }
 
 private:
-    // Our own edits report one change, after they are done.
+    // Edits the host asked for are the host's to report.
     template <typename F>
     void Edit(F&& f) {
-        const QString before = FEdit->text();
         ++FQuiet;
         f();
         --FQuiet;
-        if (FEdit->text() != before && FEvents.TextEdited) FEvents.TextEdited();
     }
     static void SyncModifiers(Qt::KeyboardModifiers m) {
         SetKeyDown(VK_SHIFT, (m & Qt::ShiftModifier) != 0);

@@ -2,6 +2,9 @@
 // ellipsis button.
 #include "GridTestKit.h"
 
+#include "platform/grids/NativeLineEdit.h"
+#include "platform/rtl/ScopeExit.h"
+
 namespace vesk::gridtest {
 namespace {
 
@@ -115,6 +118,64 @@ TEST_F(Editor, MovingToAnotherCellEndsEditorMode) {
     Grid->SetRow(3);
     EXPECT_FALSE(EditorShowing());
     EXPECT_FALSE(Grid->GetEditorMode());
+}
+
+// A native editor that records what the in-place editor asks of it.
+class TFakeNative : public TNativeLineEdit {
+public:
+    String Text;
+    std::vector<Word> Applied;
+    std::vector<String> Inserted;
+    String GetText() const override { return Text; }
+    void SetText(const String& T) override { Text = T; }
+    void SetInputMask(const String&) override {}
+    void SetMaxLength(Integer) override {}
+    void SetReadOnly(bool) override {}
+    void SetSelection(Integer, Integer) override {}
+    Integer GetSelStart() const override { return 0; }
+    Integer GetSelLength() const override { return 0; }
+    void ApplyKey(Word VKey, TShiftState) override { Applied.push_back(VKey); }
+    void Insert(const String& T) override {
+        Inserted.push_back(T);
+        Text += T;
+    }
+    void Backspace() override {}
+    void Copy() override {}
+    void Cut() override {}
+    void Paste() override {}
+    void SetTextRect(const TRect&) override {}
+    void SetFont(TFont*) override {}
+    void SetColors(Integer, Integer) override {}
+    void SetFocus() override {}
+};
+
+TEST_F(Editor, ANativeEditorGetsWhatKeyDownAndKeyPressLetThrough) {
+    TFakeNative* fake = nullptr;
+    TNativeLineEditEvents events;
+    auto previous = SetNativeLineEditFactory([&](HWND, TNativeLineEditEvents e) -> std::unique_ptr<TNativeLineEdit> {
+        auto f = std::make_unique<TFakeNative>();
+        fake = f.get();
+        events = std::move(e);
+        return f;
+    });
+    auto restore = ScopeExit([&] { SetNativeLineEditFactory(std::move(previous)); });
+    Key(VK_F2);
+    ASSERT_NE(fake, nullptr);
+    EXPECT_EQ(fake->Text, "alpha");
+    // A letter: its key is no editing key, its character is typed once.
+    events.Key('X', {}, "x");
+    EXPECT_EQ(fake->Applied, std::vector<Word>{'X'});
+    EXPECT_EQ(fake->Inserted, std::vector<String>{"x"});
+    EXPECT_EQ(Edit()->GetText(), "alphax");
+    EXPECT_EQ(Grid->GetCells(1, 1), "alphax");
+    // Its own edits reach the grid too.
+    fake->Text = "pasted";
+    events.TextEdited();
+    EXPECT_EQ(Grid->GetCells(1, 1), "pasted");
+    // A key the grid takes never reaches the native editor.
+    events.Key(VK_DOWN, {}, "");
+    EXPECT_EQ(Grid->GetRow(), 2);
+    EXPECT_EQ(fake->Applied.size(), 1u);
 }
 
 class ListEditor : public Editor {
