@@ -152,7 +152,10 @@ void TCustomGrid::GridRectToScreenRect(TGridRect R, TRect& ScreenRect, bool Incl
     TRect r;
     if (!axis(info.Horz, R.Left, R.Right, r.Left, r.Right)) return;
     if (!axis(info.Vert, R.Top, R.Bottom, r.Top, r.Bottom)) return;
-    if (UseRightToLeftAlignment()) {
+    // Mirrored into window coordinates, unless the canvas mirrors them itself while painting.
+    TCanvas* canvas = GetCanvas();
+    if (UseRightToLeftAlignment() && (!canvas || !canvas->HandleAllocated() ||
+                                      canvas->GetCanvasOrientation() == coLeftToRight)) {
         const Integer w = GetClientWidth();
         const Integer l = w - r.Right, rr = w - r.Left;
         r.Left = l;
@@ -634,7 +637,6 @@ void TCustomGrid::ScrollData(Integer DX, Integer DY) {
 
 void TCustomGrid::TopLeftChanged() {
     if (FEditorMode && FInplaceEdit) FInplaceEdit->UpdateLoc(CellRect(FCurrent.X, FCurrent.Y));
-    if (OnTopLeftChanged) OnTopLeftChanged(this);
 }
 
 // Scroll bars show the position of the first scrolling cell among the positions it can take.

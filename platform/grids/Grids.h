@@ -335,7 +335,6 @@ public:
 
     TRect BoxRect(Integer ALeft, Integer ATop, Integer ARight, Integer ABottom);
 
-    TNotifyEvent OnTopLeftChanged;
     // Raised by UpdateDesigner while the grid is designed: the form changed through the mouse.
     TNotifyEvent OnDesignerModified;
 
@@ -508,6 +507,7 @@ public:
     TMovedEvent OnRowMoved;
     TSelectCellEvent OnSelectCell;
     TSetEditEvent OnSetEditText;
+    TNotifyEvent OnTopLeftChanged;
 
 protected:
     void ColumnMoved(Integer FromIndex, Integer ToIndex) override;

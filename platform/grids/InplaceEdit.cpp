@@ -254,15 +254,10 @@ void TInplaceEdit::Move(const TRect& Loc) {
     if (FGrid && FGrid->Focused()) SetFocus();
 }
 
+// Follows the cell after a scroll: hidden while the cell is out of view, back when it returns.
 void TInplaceEdit::UpdateLoc(const TRect& Loc) {
-    if (!GetVisible() || PosEqual(Loc)) return;
-    if (Loc.IsEmpty()) {
-        Hide();
-        return;
-    }
-    SetBounds(Loc.Left, Loc.Top, Loc.Width(), Loc.Height());
-    BoundsChanged();
-    Invalidate();
+    if (GetVisible() && PosEqual(Loc)) return;
+    Move(Loc);
 }
 
 void TInplaceEdit::Hide() {

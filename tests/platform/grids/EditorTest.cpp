@@ -80,6 +80,25 @@ TEST_F(Editor, CursorKeysLeaveTheCellAndTheEditorFollows) {
     EXPECT_EQ(Edit()->GetText(), "beta");
 }
 
+TEST_F(Editor, TheEditorFollowsItsCellThroughScrolling) {
+    Grid->SetRowCount(20);
+    Grid->SetColCount(10);
+    Key(VK_F2);
+    Grid->SetLeftCol(2);  // the cell leaves the view: so does the editor
+    EXPECT_FALSE(EditorShowing());
+    EXPECT_TRUE(Grid->GetEditorMode());
+    Grid->SetLeftCol(1);
+    ASSERT_TRUE(EditorShowing());
+    EXPECT_EQ(Edit()->GetBoundsRect(), Grid->CellRect(1, 1));
+    Key(VK_DOWN);
+    Key(VK_F2);
+    EXPECT_EQ(Edit()->GetBoundsRect().Top, 50);
+    Grid->SetTopRow(2);  // row 2 stays in view, one row higher
+    EXPECT_TRUE(EditorShowing());
+    EXPECT_EQ(Edit()->GetBoundsRect(), Grid->CellRect(1, 2));
+    EXPECT_EQ(Edit()->GetBoundsRect().Top, 25);
+}
+
 TEST_F(Editor, BackspaceAndDeleteEditTheText) {
     Key(VK_F2);
     Char(8);
