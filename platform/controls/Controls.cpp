@@ -40,6 +40,7 @@ namespace {
 TControl* GCaptureControl = nullptr;
 TControl* GMouseControl = nullptr;
 std::vector<TControlCanvas*> GCanvasList;  // canvases holding a context from GetDC
+TImeName GCurrentImeName;
 
 bool IsWin(const TControl* c) { return dynamic_cast<const TWinControl*>(c) != nullptr; }
 }  // namespace
@@ -215,28 +216,21 @@ void TControl::ConstrainedResize(Integer& MinWidth, Integer& MinHeight, Integer&
     if (OnConstrainedResize) OnConstrainedResize(this, MinWidth, MinHeight, MaxWidth, MaxHeight);
 }
 
-namespace {
 // Applies the constraints (and OnConstrainedResize) to a proposed size.
-bool CheckNewSize(TControl* c, Integer& w, Integer& h, TSizeConstraints* k,
-                  const std::function<void(Integer&, Integer&, Integer&, Integer&)>& constrained,
-                  const std::function<bool(Integer&, Integer&)>& canResize) {
-    if (!canResize(w, h)) return false;
-    Integer minW = k->GetMinWidth(), minH = k->GetMinHeight(), maxW = k->GetMaxWidth(), maxH = k->GetMaxHeight();
-    constrained(minW, minH, maxW, maxH);
-    if (maxW > 0 && w > maxW) w = maxW;
-    if (minW > 0 && w < minW) w = minW;
-    if (maxH > 0 && h > maxH) h = maxH;
-    if (minH > 0 && h < minH) h = minH;
-    (void)c;
+bool TControl::CheckNewSize(Integer& NewWidth, Integer& NewHeight) {
+    if (!CanResize(NewWidth, NewHeight)) return false;
+    Integer minW = FConstraints->GetMinWidth(), minH = FConstraints->GetMinHeight();
+    Integer maxW = FConstraints->GetMaxWidth(), maxH = FConstraints->GetMaxHeight();
+    ConstrainedResize(minW, minH, maxW, maxH);
+    if (maxW > 0 && NewWidth > maxW) NewWidth = maxW;
+    if (minW > 0 && NewWidth < minW) NewWidth = minW;
+    if (maxH > 0 && NewHeight > maxH) NewHeight = maxH;
+    if (minH > 0 && NewHeight < minH) NewHeight = minH;
     return true;
 }
-}  // namespace
 
 void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
-    if (!CheckNewSize(this, AWidth, AHeight, FConstraints.get(),
-                      [this](Integer& a, Integer& b, Integer& c, Integer& d) { ConstrainedResize(a, b, c, d); },
-                      [this](Integer& a, Integer& b) { return CanResize(a, b); }))
-        return;
+    if (!CheckNewSize(AWidth, AHeight)) return;
     if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
     const bool sized = AWidth != FWidth || AHeight != FHeight;
     Invalidate();
@@ -510,6 +504,10 @@ void TControl::Dispatch(TMessage& Message) {
 void TControl::DefaultHandler(TMessage& Message) {
     // A control without a window: the parent's window answers what needs a window.
     switch (Message.Msg) {
+    case WM_RBUTTONUP:
+        // The release over a control without a window asks for its context menu.
+        Message.Result = Perform(WM_CONTEXTMENU, 0, PointToLParam(ClientToScreen(PointFromLParam(Message.LParam))));
+        break;
     case WM_CONTEXTMENU:
     case WM_MOUSEWHEEL:
         if (FParent) Message.Result = FParent->Perform(Message.Msg, Message.WParam, Message.LParam);
@@ -841,7 +839,6 @@ void TControl::BeginDrag(bool Immediate, Integer Threshold) {
     FDragging = true;
     if (OnStartDrag) OnStartDrag(this);
     SetMouseCapture(true);
-    SetCursor(GetCursor());
     ::vesk::SetCursor(FDragCursor);
 }
 
@@ -1130,10 +1127,7 @@ TPoint TWinControl::GetClientOrigin() {
 }
 
 void TWinControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
-    if (!CheckNewSize(this, AWidth, AHeight, FConstraints.get(),
-                      [this](Integer& a, Integer& b, Integer& c, Integer& d) { ConstrainedResize(a, b, c, d); },
-                      [this](Integer& a, Integer& b) { return CanResize(a, b); }))
-        return;
+    if (!CheckNewSize(AWidth, AHeight)) return;
     if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
     const bool sized = AWidth != FWidth || AHeight != FHeight;
     UpdateBoundsRect(Bounds(ALeft, ATop, AWidth, AHeight));
@@ -1342,6 +1336,17 @@ void TWinControl::UpdateImeState() {
     FHandle->Peer->SetInputMethod(FImeMode != imDisable && FImeMode != imClose, FImeMode);
 }
 
+void SetImeMode(HWND Handle, TImeMode Mode) {
+    if (IsWindow(Handle) && Handle->Peer) Handle->Peer->SetInputMethod(Mode != imDisable && Mode != imClose, Mode);
+}
+
+void SetImeName(const TImeName& Name) { GCurrentImeName = Name; }
+TImeName GetImeName() { return GCurrentImeName; }
+void ActivateKeyboardLayout(uintptr_t Layout, UINT Flags) {
+    (void)Layout;
+    (void)Flags;
+}
+
 void TWinControl::PaintTo(HDC DC, Integer X, Integer Y) {
     const Integer saved = SaveDC(DC);
     TPoint old;
@@ -1471,10 +1476,8 @@ void TWinControl::WndProc(TMessage& Message) {
         break;
     default:
         if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST && Message.Msg != WM_MOUSEWHEEL &&
-            Message.Msg != WM_MOUSEHWHEEL && IsControlMouseMsg(Message)) {
-            if (Message.Msg == WM_MOUSEMOVE && Application) Application->HintMouseMessage(this, Message);
+            Message.Msg != WM_MOUSEHWHEEL && IsControlMouseMsg(Message))
             return;
-        }
         break;
     }
     TControl::WndProc(Message);
@@ -1592,7 +1595,12 @@ void TWinControl::WMCaptureChanged(TMessage& Message) {
 
 void TWinControl::WMIMEStartComposition(TMessage& Message) { DefaultHandler(Message); }
 
-void TWinControl::WMDestroy(TMessage& Message) { DefaultHandler(Message); }
+void TWinControl::WMDestroy(TMessage& Message) {
+    DefaultHandler(Message);
+    // The window may go with its parent's without DestroyHandle: forget it either way.
+    FreeDeviceContexts();
+    FHandle = nullptr;
+}
 
 void TWinControl::CMEnabledChanged(TMessage& Message) {
     if (!FEnabled && FParent)

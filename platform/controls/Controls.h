@@ -294,6 +294,7 @@ protected:
     virtual void Resize();
     virtual void ConstrainedResize(Integer& MinWidth, Integer& MinHeight, Integer& MaxWidth, Integer& MaxHeight);
     virtual bool CanResize(Integer& NewWidth, Integer& NewHeight);
+    bool CheckNewSize(Integer& NewWidth, Integer& NewHeight);
     virtual void Changed();
     virtual void FontChanged(TObject* Sender);
     virtual void RequestAlign();
@@ -559,6 +560,14 @@ private:
     HDC FDC = nullptr;        // owned context from GetDC
     HWND FDCWindow = nullptr; // the window it was taken from
 };
+
+// Input methods: the mode of a window's input method, the name of the active one. The
+// desktop chooses keyboard layouts itself, so activating one does nothing here.
+void SetImeMode(HWND Handle, TImeMode Mode);
+void SetImeName(const TImeName& Name);
+TImeName GetImeName();
+inline constexpr UINT KLF_ACTIVATE = 0x1;
+void ActivateKeyboardLayout(uintptr_t Layout, UINT Flags);
 
 // Frees the device contexts that control canvases took outside painting; the application
 // calls it when idle.

@@ -41,6 +41,7 @@ TMouse* Mouse = new TMouse;
 namespace detail {
 void SetMouseControl(TControl* Control);
 TControl* CaptureControl();
+void TrackCursorPos(TPoint ScreenPos);
 }
 
 // --- TCustomForm -----------------------------------------------------------------------------
@@ -59,6 +60,10 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
 void TCustomForm::BeforeDestruction() {
     if (OnDestroy) OnDestroy(this);
     TWinControl::BeforeDestruction();
+    if (FActive) {
+        SetActive(false);
+        ActivateNextForm();
+    }
 }
 
 TCustomForm::~TCustomForm() {
@@ -246,15 +251,17 @@ void TCustomForm::CMVisibleChanged(TMessage& Message) {
         const bool wasActive = FActive;
         SetActive(false);
         UpdateControlState();
-        if (wasActive) {
-            // The most recently shown other form takes over.
-            for (int i = Screen->GetFormCount() - 1; i >= 0; --i) {
-                TCustomForm* f = Screen->GetForm(i);
-                if (f != this && f->GetVisible() && !f->GetParent()) {
-                    f->SetActive(true);
-                    break;
-                }
-            }
+        if (wasActive) ActivateNextForm();
+    }
+}
+
+void TCustomForm::ActivateNextForm() {
+    // The most recently made other form that is showing takes over.
+    for (int i = Screen->GetFormCount() - 1; i >= 0; --i) {
+        TCustomForm* f = Screen->GetForm(i);
+        if (f != this && f->GetVisible() && !f->GetParent() && !f->GetComponentState().Contains(csDestroying)) {
+            f->SetActive(true);
+            return;
         }
     }
 }
@@ -405,7 +412,8 @@ void THintWindow::CreateParams(TCreateParams& Params) {
     TCustomControl::CreateParams(Params);
     Params.Style = WS_POPUP | WS_BORDER;
     if (FVisible) Params.Style |= WS_VISIBLE;
-    Params.ExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
+    // A hint covers what it explains; the mouse goes on talking to that.
+    Params.ExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_TRANSPARENT;
     Params.WndParent = nullptr;
 }
 
@@ -641,9 +649,21 @@ void TApplication::HandleMessage() {
 
 int TApplication::Run() {
     if (FMainForm && !FMainForm->GetVisible()) FMainForm->Show();
+    auto anyFormShowing = [] {
+        for (int i = 0; i < Screen->GetFormCount(); ++i)
+            if (Screen->GetForm(i)->GetVisible() && !Screen->GetForm(i)->GetParent()) return true;
+        return false;
+    };
+    // Without a main form the program ends when its last form is closed.
+    bool shown = anyFormShowing();
     while (!FTerminated) {
         HandleMessage();
         if (!DisplayServer() && QueuedMessageCount() == 0 && !HasPendingPaint()) break;
+        if (!FMainForm) {
+            const bool now = anyFormShowing();
+            if (shown && !now) break;
+            shown = shown || now;
+        }
     }
     return FExitCode;
 }
@@ -700,7 +720,7 @@ TControl* HintControlOf(TControl* c) {
 void TApplication::HintMouseMessage(TControl* Control, TMessage& Message) {
     const TPoint screen = Control->ClientToScreen(PointFromLParam(Message.LParam));
     if (!GetCapture()) {
-        SetCursorPos(screen);
+        detail::TrackCursorPos(screen);
         detail::SetMouseControl(Control);
     }
     TControl* hintControl = HintControlOf(detail::CaptureControl() ? FindDragTarget(screen, true) : Control);

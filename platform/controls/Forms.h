@@ -113,6 +113,7 @@ protected:
     virtual void Deactivate();
     void CMVisibleChanged(TMessage& Message) override;
     void SetActive(bool Value);
+    void ActivateNextForm();
     void SetWindowFocus();
     void CloseModal();
     void PlaceOnScreen();

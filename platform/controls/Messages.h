@@ -228,7 +228,7 @@ inline constexpr WPARAM MK_RBUTTON = 0x0002;
 inline constexpr WPARAM MK_SHIFT = 0x0004;
 inline constexpr WPARAM MK_CONTROL = 0x0008;
 inline constexpr WPARAM MK_MBUTTON = 0x0010;
-inline constexpr WPARAM MK_ALT = 0x0020;  // ours: Win32 reads Alt from the key state instead
+inline constexpr WPARAM MK_ALT = 0x0020;  // our own flag; Alt is otherwise read from the key state
 
 // --- Scroll bars -----------------------------------------------------------------------------
 inline constexpr int SB_HORZ = 0;
@@ -293,6 +293,7 @@ inline constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
 inline constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
 inline constexpr DWORD WS_EX_DLGMODALFRAME = 0x00000001;
 inline constexpr DWORD WS_EX_TOPMOST = 0x00000008;
+inline constexpr DWORD WS_EX_TRANSPARENT = 0x00000020;  // the mouse passes through to what is below
 inline constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
 inline constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;
 inline constexpr DWORD WS_EX_RIGHT = 0x00001000;

@@ -21,6 +21,8 @@
 
 #include "platform/controls/WindowData.h"
 #include "platform/graphics/GdiUtils.h"
+#include "platform/qt/QtApp.h"
+#include "platform/qt/QtDisplay.h"
 #include "platform/graphics/Graphics.h"
 
 namespace vesk {
@@ -184,6 +186,8 @@ void SetDisplayServer(IDisplayServer* server) { GDisplay = server; }
 
 HWND CreateWindowEx(const TCreateParams& Params, TWndProc Proc, void* Owner) {
     auto& wm = WM();
+    // A Qt program that made its own application shows our windows without further ado.
+    if (!GDisplay && QtApplicationExists()) InstallQtDisplayServer();
     HWND w = new TWndData;
     w->Proc = std::move(Proc);
     w->Owner = Owner;
@@ -387,7 +391,8 @@ HWND WindowFromPoint(TPoint ScreenPos) {
     auto& top = WM().TopLevel;
     for (auto it = top.rbegin(); it != top.rend(); ++it) {
         HWND w = *it;
-        if ((w->Style & WS_VISIBLE) && w->Bounds.Contains(ScreenPos)) return ChildFromPoint(w, ScreenPos);
+        if ((w->Style & WS_VISIBLE) && !(w->ExStyle & WS_EX_TRANSPARENT) && w->Bounds.Contains(ScreenPos))
+            return ChildFromPoint(w, ScreenPos);
     }
     return nullptr;
 }
@@ -966,6 +971,8 @@ void SetMouseWindow(HWND Wnd, TPoint ScreenPos) {
     WM().MouseWnd = Wnd;
     WM().CursorPos = ScreenPos;
 }
+// Mouse messages sent without the bridge still move the recorded position.
+void TrackCursorPos(TPoint ScreenPos) { WM().CursorPos = ScreenPos; }
 }  // namespace detail
 
 // --- Key state and metrics -------------------------------------------------------------------

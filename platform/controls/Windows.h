@@ -1,4 +1,4 @@
-// Window services with the semantics of the classic windowing API: window handles with their
+// Window services: window handles with their
 // own invalid region and back buffer, painting, window scroll bars, focus, capture, the message
 // queue, timers and cursors. Everything runs on the user-interface thread.
 #pragma once

@@ -102,8 +102,14 @@ void TCanvas::RequiredState(Integer states) {
     FState |= need;
 }
 
+// Right to left when the context's mapping mirrors the surface (a right-to-left control
+// paints that way); a canvas that cannot get a context is left to right.
 TCanvasOrientation TCanvas::GetCanvasOrientation() {
-    RequiredState(kHandle);
+    if (!FHandle) {
+        CreateHandle();
+        if (!FHandle) return coLeftToRight;
+        FState |= kHandle;
+    }
     return FHandle->Mirrored() ? coRightToLeft : coLeftToRight;
 }
 

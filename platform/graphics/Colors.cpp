@@ -1,5 +1,6 @@
 // The system palette and colour names.
 #include <array>
+#include <cstdio>
 
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/SysUtils.h"
@@ -114,7 +115,9 @@ bool IdentToColor(const String& ident, TColor& color) {
 String ColorToString(TColor color) {
     String s;
     if (ColorToIdent(color, s)) return s;
-    return "$" + IntToHex(static_cast<int64_t>(static_cast<Cardinal>(color)), 8);
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "$%08X", static_cast<unsigned>(color));
+    return hex;
 }
 
 TColor StringToColor(const String& s) {

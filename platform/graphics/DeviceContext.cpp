@@ -70,8 +70,20 @@ void ForEachVisible(const TDeviceContext& dc, const TRect& deviceRect, F&& f) {
         f(r);
         return;
     }
-    const TRegion visible = dc.Visible(r);
-    for (const TRect& piece : visible.GetRects()) f(piece);
+    // The rectangles of a region are disjoint, so the pieces cut from them are too; no region
+    // has to be built for a single fill.
+    TRect a, b;
+    if (dc.HasSystemClip != dc.S.HasClip) {
+        const TRegion& clip = dc.HasSystemClip ? dc.SystemClip : dc.S.Clip;
+        for (const TRect& c : clip.GetRects())
+            if (IntersectRect(a, r, c)) f(a);
+        return;
+    }
+    for (const TRect& c : dc.SystemClip.GetRects()) {
+        if (!IntersectRect(a, r, c)) continue;
+        for (const TRect& d : dc.S.Clip.GetRects())
+            if (IntersectRect(b, a, d)) f(b);
+    }
 }
 
 inline TPixel ApplyMode(TPixel d, TPixel p, TPenMode m) {

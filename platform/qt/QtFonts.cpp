@@ -8,6 +8,8 @@
 // positive height is the cell height (ascent + descent), scaled through the metrics of a
 // large reference size. With DejaVu Sans, "MS Sans Serif" at -11 gives a cell of 13 pixels.
 #include <QFont>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -48,6 +50,7 @@ struct TEntry {
     std::unique_ptr<QFontMetrics> Metrics;
     TTextMetric TM;
     std::unordered_map<String, Integer> Widths;
+    std::unordered_map<String, QList<QGlyphRun>> Runs[2];  // shaped text, left to right / right to left
 };
 
 struct TRegistry {
@@ -109,6 +112,60 @@ TEntry& Resolve(HFONT h) {
     return e;
 }
 
+// QImage views of the images text is drawn on. A QImage keeps its paint engine, which is
+// costly to set up, so views are reused while an image keeps its buffer and size. A view is
+// only a description of memory (address, size), so an entry for a buffer that was freed and
+// reused at the same address with the same size still describes it correctly.
+QImage& PaintTarget(TRasterImage& image) {
+    struct TView {
+        const void* Bits;
+        Integer W, H;
+        QImage Image;
+    };
+    static std::vector<TView>* views = new std::vector<TView>;
+    for (size_t i = 0; i < views->size(); ++i) {
+        TView& v = (*views)[i];
+        if (v.Bits == image.Bits() && v.W == image.Width() && v.H == image.Height()) {
+            if (i > 0) std::swap((*views)[i], (*views)[0]);  // most recent first
+            return (*views)[0].Image;
+        }
+    }
+    if (views->size() >= 8) views->pop_back();
+    views->insert(views->begin(), TView{image.Bits(), image.Width(), image.Height(), WrapImage(image)});
+    return views->front().Image;
+}
+
+// Shaping is the costly part of drawing text, and a grid draws the same texts again and
+// again; the glyph runs of a text are kept per font (positions relative to the text's
+// top-left corner).
+const QList<QGlyphRun>& Shaped(TEntry& e, const String& text, bool rtl) {
+    auto& cache = e.Runs[rtl ? 1 : 0];
+    auto it = cache.find(text);
+    if (it != cache.end()) return it->second;
+    QTextLayout layout(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), *e.Font);
+    QTextOption option;
+    option.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    // Laid out twice: the second time in a line exactly as wide as the text, so that the text
+    // starts at 0 whichever its direction.
+    qreal width = 1e6;
+    for (int pass = 0; pass < 2; ++pass) {
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid()) {
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, 0));
+            width = std::ceil(line.naturalTextWidth());
+        }
+        layout.endLayout();
+    }
+    QList<QGlyphRun> runs = layout.glyphRuns();
+    if (cache.size() > 4096) cache.clear();
+    return cache.emplace(text, std::move(runs)).first->second;
+}
+
 }  // namespace
 
 String ResolvedFamily(const String& name, TFontPitch pitch) {
@@ -154,19 +211,14 @@ void DrawText(TRasterImage& image, HFONT font, Integer x, Integer y, const Strin
               const TRegion& clip, bool rtl, Integer underlineIndex) {
     if (text.empty() || clip.IsEmpty() || image.Empty()) return;
     TEntry& e = Resolve(font);
-    QImage target = WrapImage(image);
-    QPainter p(&target);
+    QPainter p(&PaintTarget(image));
     QRegion region;
     for (const TRect& r : clip.GetRects()) region += QRect(r.Left, r.Top, r.Width(), r.Height());
     p.setClipRegion(region);
     p.setFont(*e.Font);
     const QColor c(GetRValue(color), GetGValue(color), GetBValue(color));
     p.setPen(c);
-    p.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
-    const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    const Integer w = TextWidth(font, text, rtl);
-    const QRect box(x, y, w + 1, e.TM.tmHeight);
-    p.drawText(box, Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, s);
+    for (const QGlyphRun& run : Shaped(e, text, rtl)) p.drawGlyphRun(QPointF(x, y), run);
     if (underlineIndex >= 0 && underlineIndex < static_cast<Integer>(text.size()) && !rtl) {
         const QString before = QString::fromUtf8(text.data(), underlineIndex);
         const Integer len = Utf8CharSize(text, static_cast<size_t>(underlineIndex));

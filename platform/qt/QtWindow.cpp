@@ -32,6 +32,8 @@
 #include "platform/qt/QtApp.h"
 #include "platform/qt/QtDisplay.h"
 #include "platform/qt/QtImage.h"
+#include "platform/qt/QtEmbed.h"
+#include "platform/qt/QtInput.h"
 
 namespace vesk {
 
@@ -165,6 +167,7 @@ public:
 
     HWND Wnd() const { return FWnd; }
     void Detach() { FWnd = nullptr; }
+    QScrollBar* Bar(int b) const { return FBars[b]; }
 
     void SyncParent() {
         TWindowWidget* parent = FWnd->Parent ? WidgetOf(FWnd->Parent) : nullptr;
@@ -179,6 +182,7 @@ public:
                 f = Qt::Tool;
             }
             if (FWnd->ExStyle & WS_EX_TOPMOST) f |= Qt::WindowStaysOnTopHint;
+            if (FWnd->ExStyle & WS_EX_TRANSPARENT) f |= Qt::WindowTransparentForInput;
             setParent(nullptr, f);
             setWindowTitle(QString::fromStdString(FWnd->Text));
         }
@@ -656,6 +660,116 @@ void InstallQtDisplayServer(int* argc, char** argv) {
     // Windows made before the display existed get their widgets now.
     for (HWND w : AllWindows())
         if (!w->Peer) w->Peer = server->CreatePeer(w);
+}
+
+}  // namespace vesk
+
+namespace vesk {
+
+namespace {
+Qt::KeyboardModifiers Modifiers(TShiftState s) {
+    Qt::KeyboardModifiers m;
+    if (s.Contains(ssShift)) m |= Qt::ShiftModifier;
+    if (s.Contains(ssCtrl)) m |= Qt::ControlModifier;
+    if (s.Contains(ssAlt)) m |= Qt::AltModifier;
+    return m;
+}
+Qt::MouseButton Button(TMouseButton b) {
+    return b == mbRight ? Qt::RightButton : b == mbMiddle ? Qt::MiddleButton : Qt::LeftButton;
+}
+QPointF Local(HWND w, TPoint client) {
+    const TPoint o = GetClientOrigin(w);
+    return QPointF(client.X + o.X, client.Y + o.Y);
+}
+QPointF Global(HWND w, TPoint client) {
+    const TPoint s = ClientToScreen(w, client);
+    return QPointF(s.X, s.Y);
+}
+int QtKeyOf(Word vk, Qt::KeyboardModifiers& m) {
+    if (vk >= 'A' && vk <= 'Z') return Qt::Key_A + (vk - 'A');
+    if (vk >= '0' && vk <= '9') return Qt::Key_0 + (vk - '0');
+    if (vk >= VK_F1 && vk <= VK_F12) return Qt::Key_F1 + (vk - VK_F1);
+    switch (vk) {
+    case VK_BACK: return Qt::Key_Backspace;
+    case VK_TAB: return Qt::Key_Tab;
+    case VK_RETURN: return Qt::Key_Return;
+    case VK_ESCAPE: return Qt::Key_Escape;
+    case VK_SPACE: return Qt::Key_Space;
+    case VK_PRIOR: return Qt::Key_PageUp;
+    case VK_NEXT: return Qt::Key_PageDown;
+    case VK_END: return Qt::Key_End;
+    case VK_HOME: return Qt::Key_Home;
+    case VK_LEFT: return Qt::Key_Left;
+    case VK_UP: return Qt::Key_Up;
+    case VK_RIGHT: return Qt::Key_Right;
+    case VK_DOWN: return Qt::Key_Down;
+    case VK_INSERT: return Qt::Key_Insert;
+    case VK_DELETE: return Qt::Key_Delete;
+    case VK_ADD: m |= Qt::KeypadModifier; return Qt::Key_Plus;
+    case VK_SUBTRACT: m |= Qt::KeypadModifier; return Qt::Key_Minus;
+    case VK_MULTIPLY: m |= Qt::KeypadModifier; return Qt::Key_Asterisk;
+    default: return 0;
+    }
+}
+}  // namespace
+
+QWidget* WindowWidget(HWND Wnd) { return WidgetOf(Wnd); }
+
+void SimulateMouseButton(HWND Wnd, TMouseButton Btn, TPoint ClientPos, bool Down, TShiftState Shift) {
+    TWindowWidget* w = WidgetOf(Wnd);
+    if (!w) return;
+    const Qt::MouseButton b = Button(Btn);
+    QMouseEvent e(Down ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, Local(Wnd, ClientPos), Global(Wnd, ClientPos), b,
+                  Down ? Qt::MouseButtons(b) : Qt::MouseButtons(), Modifiers(Shift));
+    QCoreApplication::sendEvent(w, &e);
+}
+
+void SimulateMouseMove(HWND Wnd, TPoint ClientPos, TShiftState Shift) {
+    TWindowWidget* w = WidgetOf(Wnd);
+    if (!w) return;
+    Qt::MouseButtons buttons;
+    if (Shift.Contains(ssLeft)) buttons |= Qt::LeftButton;
+    if (Shift.Contains(ssRight)) buttons |= Qt::RightButton;
+    QMouseEvent e(QEvent::MouseMove, Local(Wnd, ClientPos), Global(Wnd, ClientPos), Qt::NoButton, buttons, Modifiers(Shift));
+    QCoreApplication::sendEvent(w, &e);
+}
+
+void SimulateWheel(HWND Wnd, TPoint ClientPos, int Delta) {
+    TWindowWidget* w = WidgetOf(Wnd);
+    if (!w) return;
+    QWheelEvent e(Local(Wnd, ClientPos), Global(Wnd, ClientPos), QPoint(), QPoint(0, Delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+void SimulateKey(HWND Wnd, Word VirtualKey, const String& Text, TShiftState Shift) {
+    TWindowWidget* w = WidgetOf(Wnd);
+    if (!w) return;
+    Qt::KeyboardModifiers m = Modifiers(Shift);
+    const int key = QtKeyOf(VirtualKey, m);
+    QKeyEvent press(QEvent::KeyPress, key, m, QString::fromStdString(Text));
+    QCoreApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, m, QString::fromStdString(Text));
+    QCoreApplication::sendEvent(w, &release);
+}
+
+void SimulateScrollBar(HWND Wnd, int BarIndex, TScrollBarAction Action, int Pos) {
+    TWindowWidget* w = WidgetOf(Wnd);
+    if (!w || (BarIndex != SB_HORZ && BarIndex != SB_VERT)) return;
+    QScrollBar* bar = w->Bar(BarIndex);
+    switch (Action) {
+    case sbaLineDown: bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+    case sbaLineUp: bar->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+    case sbaPageDown: bar->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+    case sbaPageUp: bar->triggerAction(QAbstractSlider::SliderPageStepSub); break;
+    case sbaToMinimum: bar->triggerAction(QAbstractSlider::SliderToMinimum); break;
+    case sbaToMaximum: bar->triggerAction(QAbstractSlider::SliderToMaximum); break;
+    case sbaDragTo:
+        bar->setSliderDown(true);
+        bar->setSliderPosition(Pos);
+        break;
+    case sbaRelease: bar->setSliderDown(false); break;
+    }
 }
 
 }  // namespace vesk

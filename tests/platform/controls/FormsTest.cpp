@@ -131,12 +131,10 @@ TEST_F(ControlsFixture, HandlesAreMadeLazilyAndChildrenGoWithTheirParent) {
     panel->SetParent(Form);
     EXPECT_TRUE(panel->HandleAllocated());  // the form is showing
     EXPECT_TRUE(child->HandleAllocated());
-    HWND h = child->GetHandle();
-    panel->RecreateWnd();
-    EXPECT_TRUE(child->HandleAllocated());
-    EXPECT_FALSE(IsWindow(h) && h == child->GetHandle() && false);
+    panel->RecreateWnd();  // the children's windows are made again inside the new one
+    ASSERT_TRUE(child->HandleAllocated());
+    EXPECT_EQ(GetParent(child->GetHandle()), panel->GetHandle());
     bool childGone = false;
-    child->OnResize = nullptr;
     struct TWatch : TComponent {
         using TComponent::TComponent;
         bool* Flag = nullptr;
@@ -153,6 +151,39 @@ TEST_F(ControlsFixture, HandlesAreMadeLazilyAndChildrenGoWithTheirParent) {
     panel->Free();
     EXPECT_TRUE(childGone);
     watch->Free();
+}
+
+}  // namespace
+}  // namespace vesk::test
+
+namespace vesk::test {
+namespace {
+
+TEST_F(ControlsFixture, FormsPlaceThemselvesAndKeepToTheirConstraints) {
+    auto* f = new TForm(Application);
+    f->SetBounds(0, 0, 200, 100);
+    f->SetPosition(poScreenCenter);
+    bool created = false;
+    f->OnCreate = [&](TObject*) { created = true; };
+    f->Show();
+    EXPECT_TRUE(created);
+    EXPECT_EQ(f->GetLeft(), (Screen->GetWidth() - 200) / 2);
+    EXPECT_EQ(f->GetTop(), (Screen->GetHeight() - 100) / 2);
+    EXPECT_EQ(Screen->GetActiveForm(), f);
+
+    f->GetConstraints()->SetMinWidth(150);
+    f->GetConstraints()->SetMaxHeight(300);
+    f->OnConstrainedResize = [](TObject*, Integer& minW, Integer&, Integer& maxW, Integer&) {
+        if (maxW == 0) maxW = 500;
+        EXPECT_EQ(minW, 150);
+    };
+    f->SetBounds(f->GetLeft(), f->GetTop(), 100, 400);
+    EXPECT_EQ(f->GetWidth(), 150);
+    EXPECT_EQ(f->GetHeight(), 300);
+    f->SetWidth(900);
+    EXPECT_EQ(f->GetWidth(), 500);
+    f->Free();
+    EXPECT_EQ(Screen->GetActiveForm(), Form);  // the form below takes over
 }
 
 }  // namespace

@@ -191,3 +191,41 @@ TEST_F(ControlsFixture, FontColourAndBiDiModeComeFromTheParentUntilSet) {
 
 }  // namespace
 }  // namespace vesk::test
+
+namespace vesk::test {
+namespace {
+
+// Draws a frame one pixel inside its own bounds, in its own coordinates.
+struct TFrameControl : TGraphicControl {
+    using TGraphicControl::TGraphicControl;
+    int Paints = 0;
+    void Paint() override {
+        ++Paints;
+        GetCanvas()->GetBrush()->SetColor(clBlue);
+        GetCanvas()->FillRect(TRect(0, 0, GetWidth(), GetHeight()));
+    }
+};
+
+TEST_F(ControlsFixture, GraphicControlsPaintOnTheirParentAtTheirPlace) {
+    auto* g = new TFrameControl(Form);
+    g->SetParent(Probe);
+    g->SetBounds(30, 40, 20, 10);
+    Idle();
+    ASSERT_GE(g->Paints, 1);
+    const TRasterImage img = Render(Probe);
+    auto blue = [&](Integer x, Integer y) { return (img.At(x, y) & 0xFFFFFF) == 0x0000FF; };
+    EXPECT_TRUE(blue(30, 40));
+    EXPECT_TRUE(blue(49, 49));
+    EXPECT_FALSE(blue(50, 40));  // clipped to its bounds
+    EXPECT_FALSE(blue(29, 40));
+
+    // Mouse messages over it reach it in its own coordinates.
+    TPoint at;
+    g->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, Integer x, Integer y) { at = {x, y}; };
+    SendMouse(Probe, WM_LBUTTONDOWN, 35, 45, MK_LBUTTON);
+    SendMouse(Probe, WM_LBUTTONUP, 35, 45);
+    EXPECT_EQ(at, TPoint(5, 5));
+}
+
+}  // namespace
+}  // namespace vesk::test

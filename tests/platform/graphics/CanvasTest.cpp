@@ -147,6 +147,18 @@ TEST_F(CanvasTest, SystemClipOutlivesSelectClipRgn) {
     C->GetBrush()->SetColor(clRed);
     C->FillRect({0, 0, 40, 30});
     EXPECT_EQ(InkBounds(Bmp, clWhite), TRect(0, 0, 10, 10));
+
+    // Both limits together: only what both let through.
+    Paint(Bmp, 40, 30, clWhite);
+    TRegion split({0, 0, 4, 10});
+    split.Union({6, 0, 10, 10});
+    SetSystemClipRegion(dc, &split);
+    IntersectClipRect(dc, 2, 2, 8, 8);
+    EXPECT_EQ(C->GetClipRect(), TRect(2, 2, 8, 8));
+    C->GetBrush()->SetColor(clBlue);
+    C->FillRect({0, 0, 40, 30});
+    EXPECT_EQ(CountPixels(Bmp, clBlue), 2 * 2 * 6);
+    EXPECT_EQ(PixelAt(Bmp, 5, 5), clWhite);
     SetSystemClipRegion(dc, nullptr);
 }
 
@@ -307,4 +319,43 @@ TEST(RasterImage, ScrollMovesPixelsInsideTheArea) {
     image.Scroll({1, 0, 3, 4}, -1, 0);
     EXPECT_EQ(image.At(1, 1), TPixel(2));
     EXPECT_EQ(image.At(0, 1), TPixel(0));  // outside the area: untouched
+}
+
+TEST_F(CanvasTest, CopyModesCombineSourceAndDestination) {
+    TBitmap src;
+    Paint(src, 2, 2, static_cast<TColor>(RGB(0xF0, 0x0F, 0x33)));
+    const TColorRef s = RGB(0xF0, 0x0F, 0x33), d = RGB(0x3C, 0x3C, 0x3C);
+    const struct {
+        TCopyMode Mode;
+        TColorRef Expected;
+    } cases[] = {
+        {cmSrcCopy, s},        {cmSrcPaint, s | d},       {cmSrcAnd, s & d},
+        {cmSrcInvert, s ^ d},  {cmNotSrcCopy, ~s & 0xFFFFFF}, {cmDstInvert, ~d & 0xFFFFFF},
+        {cmBlackness, 0},      {cmWhiteness, 0xFFFFFF},
+    };
+    for (const auto& c : cases) {
+        Paint(Bmp, 40, 30, static_cast<TColor>(d));
+        C->SetCopyMode(c.Mode);
+        C->CopyRect({0, 0, 2, 2}, src.GetCanvas(), {0, 0, 2, 2});
+        EXPECT_EQ(PixelAt(Bmp, 1, 1), static_cast<TColor>(c.Expected)) << std::hex << c.Mode;
+        EXPECT_EQ(PixelAt(Bmp, 2, 2), static_cast<TColor>(d));
+    }
+}
+
+TEST_F(CanvasTest, BrushCopyAndHatchedBrushes) {
+    TBitmap src;
+    Paint(src, 4, 4, clOlive);
+    src.GetCanvas()->SetPixel(1, 1, clBlack);
+    C->GetBrush()->SetColor(clYellow);
+    C->BrushCopy({0, 0, 4, 4}, &src, {0, 0, 4, 4}, clOlive);
+    EXPECT_EQ(CountPixels(Bmp, clYellow), 15);
+    EXPECT_EQ(PixelAt(Bmp, 1, 1), clBlack);
+
+    // A hatch paints its lines in the brush colour; the gaps follow the background mode.
+    Paint(Bmp, 40, 30, clWhite);
+    C->GetBrush()->SetColor(clRed);
+    C->GetBrush()->SetStyle(bsHorizontal);
+    C->FillRect({0, 0, 16, 16});
+    EXPECT_EQ(CountPixels(Bmp, clRed), 2 * 16);
+    EXPECT_EQ(CountPixels(Bmp, clRed, {0, 0, 16, 1}), 16);
 }

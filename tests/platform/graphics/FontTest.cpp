@@ -84,3 +84,23 @@ TEST(Font, WindowsFamiliesMapToInstalledFonts) {
     c->GetFont()->SetName("Tahoma");
     EXPECT_GT(c->TextWidth("WWWW"), c->TextWidth("iiii"));
 }
+
+TEST(Font, UnderlineAndStrikeOutAddInk) {
+    auto inkRows = [](TFontStyles style) {
+        TBitmap bmp(40, 20);
+        TCanvas* c = bmp.GetCanvas();
+        c->GetFont()->SetStyle(style);
+        c->GetBrush()->SetStyle(bsClear);
+        c->TextOut(2, 2, "iiiiii");  // no horizontal strokes of its own
+        int rows = 0;
+        for (int y = 0; y < 20; ++y) {
+            int ink = 0;
+            for (int x = 0; x < 40; ++x) ink += (bmp.GetImage().At(x, y) & 0xFFFFFF) != 0xFFFFFF;
+            rows += ink > c->TextWidth("iiiiii") * 3 / 4;  // a line across the text
+        }
+        return rows;
+    };
+    EXPECT_EQ(inkRows({}), 0);
+    EXPECT_GE(inkRows({fsUnderline}), 1);
+    EXPECT_GE(inkRows({fsStrikeOut}), 1);
+}
