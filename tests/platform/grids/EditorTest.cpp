@@ -28,6 +28,7 @@ TEST_F(Editor, F2ShowsTheEditorOverTheCurrentCellWithItsText) {
     EXPECT_EQ(Edit()->GetBoundsRect(), Grid->CellRect(1, 1));
     EXPECT_EQ(Edit()->GetText(), "alpha");
     EXPECT_EQ(GetFocus(), Edit()->GetHandle());
+    EXPECT_EQ(Edit()->NativeEdit() != nullptr, NativeEditing());
     // F2 puts the caret at the end instead of selecting everything.
     EXPECT_EQ(Edit()->GetSelLength(), 0);
     EXPECT_EQ(Edit()->GetSelStart(), 5);
