@@ -209,6 +209,7 @@ void TCustomGrid::ChangeSize(Integer NewColCount, Integer NewRowCount) {
     TGridDrawInfo oldInfo;
     if (HandleAllocated()) CalcDrawInfo(oldInfo);
     const Integer oldColCount = FColCount, oldRowCount = FRowCount;
+    const TGridCoord oldTopLeft = FTopLeft;
     FColCount = NewColCount;
     FRowCount = NewRowCount;
     if (FFixedCols > NewColCount) FFixedCols = NewColCount - 1;
@@ -217,7 +218,14 @@ void TCustomGrid::ChangeSize(Integer NewColCount, Integer NewRowCount) {
     ResizeExtents(FColWidths, FColCount, FDefaultColWidth);
     if (!FTabStops.empty()) FTabStops.resize(static_cast<size_t>(FColCount), true);
     ResizeExtents(FRowHeights, FRowCount, FDefaultRowHeight);
-    // The first scrolling cell must stay inside the grid.
+    // A first scrolling cell that fell off the end moves back as far as the rest fills the view.
+    if (FTopLeft.X >= FColCount || FTopLeft.Y >= FRowCount) {
+        TGridDrawInfo info;
+        CalcDrawInfo(info);
+        const TGridCoord maxTopLeft = CalcMaxTopLeft({FColCount - 1, FRowCount - 1}, info);
+        if (FTopLeft.X >= FColCount) FTopLeft.X = maxTopLeft.X;
+        if (FTopLeft.Y >= FRowCount) FTopLeft.Y = maxTopLeft.Y;
+    }
     FTopLeft.X = std::clamp(FTopLeft.X, FFixedCols, std::max(FFixedCols, FColCount - 1));
     FTopLeft.Y = std::clamp(FTopLeft.Y, FFixedRows, std::max(FFixedRows, FRowCount - 1));
 
@@ -254,6 +262,8 @@ void TCustomGrid::ChangeSize(Integer NewColCount, Integer NewRowCount) {
             }
         }
     }
+    // The first scrolling cell fell off the end: the view moved.
+    if (!(FTopLeft == oldTopLeft)) TopLeftChanged();
     UpdateScrollRange();
     SizeChanged(oldColCount, oldRowCount);
 }

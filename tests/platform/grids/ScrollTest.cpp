@@ -37,6 +37,17 @@ TEST_F(Scroll, TopLeftChangedOncePerActualMove) {
     EXPECT_EQ(Grid->TopLeftChangedCount, 2);
 }
 
+TEST_F(Scroll, ShrinkingTheGridUnderTheViewMovesTheView) {
+    Grid->SetTopRow(12);
+    Grid->TopLeftChangedCount = 0;
+    Grid->SetRowCount(6);
+    EXPECT_EQ(Grid->GetTopRow(), 1);  // the five rows left all fit
+    EXPECT_EQ(Grid->TopLeftChangedCount, 1);
+    Grid->SetTopRow(5);
+    Grid->SetRowCount(20);  // growing leaves the view where it is
+    EXPECT_EQ(Grid->GetTopRow(), 5);
+}
+
 TEST_F(Scroll, MovingTheCurrentCellOutOfViewScrollsJustEnough) {
     for (int i = 0; i < 7; ++i) Key(VK_DOWN);
     EXPECT_EQ(Grid->GetRow(), 8);
