@@ -365,7 +365,7 @@ void TInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
         }
         break;
     case VK_TAB:
-        if (!Shift.Contains(ssAlt)) sendToParent();
+        if (!Shift.Contains(ssAlt) && FGrid->GetOptions().Contains(goTabs)) sendToParent();
         break;
     case VK_DELETE:
         if (ctrl) sendToParent();

@@ -62,6 +62,23 @@ TEST_F(Scroll, MovingTheCurrentCellOutOfViewScrollsJustEnough) {
     EXPECT_EQ(Grid->GetTopRow(), 1);
 }
 
+TEST_F(Scroll, TabWalksTheTabStopsWithGoTabsOnly) {
+    Key(VK_TAB);
+    EXPECT_EQ(Grid->GetCol(), 1);
+    Grid->SetOptions(Grid->GetOptions() + goTabs);
+    Grid->SetTabStops(2, false);
+    Grid->SetColWidths(3, -1);  // hidden columns are no stops either
+    Key(VK_TAB);
+    EXPECT_EQ(Grid->GetCol(), 4);
+    Grid->SetCol(9);
+    Key(VK_TAB);  // past the last column: the next row
+    EXPECT_EQ(Grid->GetCol(), 1);
+    EXPECT_EQ(Grid->GetRow(), 2);
+    Key(VK_TAB, {ssShift});
+    EXPECT_EQ(Grid->GetCol(), 9);
+    EXPECT_EQ(Grid->GetRow(), 1);
+}
+
 TEST_F(Scroll, PageKeysMoveByWhatIsVisible) {
     Key(VK_NEXT);
     EXPECT_EQ(Grid->GetRow(), 7);  // a page is the visible rows less one
