@@ -152,7 +152,10 @@ void TCustomGrid::GridRectToScreenRect(TGridRect R, TRect& ScreenRect, bool Incl
     TRect r;
     if (!axis(info.Horz, R.Left, R.Right, r.Left, r.Right)) return;
     if (!axis(info.Vert, R.Top, R.Bottom, r.Top, r.Bottom)) return;
-    if (UseRightToLeftAlignment()) {
+    // Mirrored into window coordinates, unless the canvas mirrors them itself while painting.
+    TCanvas* canvas = GetCanvas();
+    if (UseRightToLeftAlignment() && (!canvas || !canvas->HandleAllocated() ||
+                                      canvas->GetCanvasOrientation() == coLeftToRight)) {
         const Integer w = GetClientWidth();
         const Integer l = w - r.Right, rr = w - r.Left;
         r.Left = l;
@@ -206,6 +209,7 @@ void TCustomGrid::ChangeSize(Integer NewColCount, Integer NewRowCount) {
     TGridDrawInfo oldInfo;
     if (HandleAllocated()) CalcDrawInfo(oldInfo);
     const Integer oldColCount = FColCount, oldRowCount = FRowCount;
+    const TGridCoord oldTopLeft = FTopLeft;
     FColCount = NewColCount;
     FRowCount = NewRowCount;
     if (FFixedCols > NewColCount) FFixedCols = NewColCount - 1;
@@ -214,7 +218,14 @@ void TCustomGrid::ChangeSize(Integer NewColCount, Integer NewRowCount) {
     ResizeExtents(FColWidths, FColCount, FDefaultColWidth);
     if (!FTabStops.empty()) FTabStops.resize(static_cast<size_t>(FColCount), true);
     ResizeExtents(FRowHeights, FRowCount, FDefaultRowHeight);
-    // The first scrolling cell must stay inside the grid.
+    // A first scrolling cell that fell off the end moves back as far as the rest fills the view.
+    if (FTopLeft.X >= FColCount || FTopLeft.Y >= FRowCount) {
+        TGridDrawInfo info;
+        CalcDrawInfo(info);
+        const TGridCoord maxTopLeft = CalcMaxTopLeft({FColCount - 1, FRowCount - 1}, info);
+        if (FTopLeft.X >= FColCount) FTopLeft.X = maxTopLeft.X;
+        if (FTopLeft.Y >= FRowCount) FTopLeft.Y = maxTopLeft.Y;
+    }
     FTopLeft.X = std::clamp(FTopLeft.X, FFixedCols, std::max(FFixedCols, FColCount - 1));
     FTopLeft.Y = std::clamp(FTopLeft.Y, FFixedRows, std::max(FFixedRows, FRowCount - 1));
 
@@ -251,6 +262,8 @@ void TCustomGrid::ChangeSize(Integer NewColCount, Integer NewRowCount) {
             }
         }
     }
+    // The first scrolling cell fell off the end: the view moved.
+    if (!(FTopLeft == oldTopLeft)) TopLeftChanged();
     UpdateScrollRange();
     SizeChanged(oldColCount, oldRowCount);
 }
@@ -262,7 +275,7 @@ void TCustomGrid::SetColCount(Integer Value) {
     ChangeSize(Value, FRowCount);
     if (FOptions.Contains(goRowSelect)) {
         FAnchor.X = FColCount - 1;
-        Invalidate();
+        InvalidateGrid();
     }
 }
 
@@ -422,7 +435,7 @@ void TCustomGrid::SetFixedColor(TColor Value) {
 void TCustomGrid::SetDefaultDrawing(bool Value) {
     if (FDefaultDrawing == Value) return;
     FDefaultDrawing = Value;
-    Invalidate();
+    InvalidateGrid();
 }
 
 void TCustomGrid::CreateParams(TCreateParams& Params) {
@@ -634,7 +647,6 @@ void TCustomGrid::ScrollData(Integer DX, Integer DY) {
 
 void TCustomGrid::TopLeftChanged() {
     if (FEditorMode && FInplaceEdit) FInplaceEdit->UpdateLoc(CellRect(FCurrent.X, FCurrent.Y));
-    if (OnTopLeftChanged) OnTopLeftChanged(this);
 }
 
 // Scroll bars show the position of the first scrolling cell among the positions it can take.
@@ -765,7 +777,9 @@ void TCustomGrid::InvalidateGridRect(const TGridRect& ARect) {
 void TCustomGrid::InvalidateCell(Integer ACol, Integer ARow) { InvalidateGridRect({ACol, ARow, ACol, ARow}); }
 void TCustomGrid::InvalidateCol(Integer ACol) { InvalidateGridRect({ACol, 0, ACol, FRowCount - 1}); }
 void TCustomGrid::InvalidateRow(Integer ARow) { InvalidateGridRect({0, ARow, FColCount - 1, ARow}); }
-void TCustomGrid::InvalidateGrid() { Invalidate(); }
+void TCustomGrid::InvalidateGrid() {
+    if (HandleAllocated()) vesk::InvalidateRect(GetHandle(), nullptr, false);
+}
 
 // --- moving and deleting columns and rows ------------------------------------------------------
 

@@ -52,7 +52,10 @@ bool TCustomDrawGrid::SelectCell(Integer ACol, Integer ARow) {
     return result;
 }
 
-void TCustomDrawGrid::TopLeftChanged() { TCustomGrid::TopLeftChanged(); }
+void TCustomDrawGrid::TopLeftChanged() {
+    TCustomGrid::TopLeftChanged();
+    if (OnTopLeftChanged) OnTopLeftChanged(this);
+}
 
 // --- TStringGrid -------------------------------------------------------------------------------
 

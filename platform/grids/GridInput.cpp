@@ -418,7 +418,8 @@ void TCustomGrid::KeyDown(Word& Key, TShiftState Shift) {
             else newCurrent.X = FColCount - 1;
             break;
         case VK_TAB:
-            if (!Shift.Contains(ssAlt)) {
+            // Without goTabs the form moves the focus on; the grid leaves Tab alone.
+            if (!Shift.Contains(ssAlt) && FOptions.Contains(goTabs)) {
                 const bool back = Shift.Contains(ssShift);
                 moveAnchor = true;
                 // Walks cell by cell, wrapping at the row ends, to the next tab stop.
@@ -546,7 +547,7 @@ void TCustomGrid::WMSetCursor(TMessage& Message) {
 void TCustomGrid::WMSize(TMessage& Message) {
     inherited::WMSize(Message);
     UpdateScrollRange();
-    if (UseRightToLeftAlignment()) Invalidate();
+    if (UseRightToLeftAlignment()) InvalidateGrid();
 }
 
 void TCustomGrid::DoExit() {

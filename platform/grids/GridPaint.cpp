@@ -92,7 +92,8 @@ void TCustomGrid::Paint() {
                 if (colWidth < 0) continue;
                 where.Right = where.Left + colWidth;
                 TRect visible;
-                if (where.Right > where.Left && where.Bottom > where.Top && IntersectRect(visible, where, clip)) {
+                if (where.Right > where.Left && where.Bottom > where.Top && IntersectRect(visible, where, clip) &&
+                    RectVisible(canvas->GetHandle(), where)) {
                     TGridDrawState state = includeState;
                     if (focused && curRow == FCurrent.Y && curCol == FCurrent.X) state += gdFocused;
                     if (PointInGridRect(curCol, curRow, sel)) state += gdSelected;

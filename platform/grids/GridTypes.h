@@ -19,6 +19,8 @@ enum TGridOption {
     goAlwaysShowEditor, goThumbTracking
 };
 using TGridOptions = TSet<TGridOption, 15>;
+struct TEnumInfo;
+extern const TEnumInfo kGridOptionInfo;
 
 enum TGridDrawStateItem { gdSelected, gdFocused, gdFixed };
 using TGridDrawState = TSet<TGridDrawStateItem, 3>;

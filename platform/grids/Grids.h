@@ -68,6 +68,7 @@ public:
     bool PosEqual(const TRect& Rect) const;
     bool GetVisible() const;
     void SetFocus() override;
+    void Invalidate() override;
     // Asks the grid for text, mask and length limit of its current cell.
     virtual void UpdateContents();
 
@@ -76,7 +77,6 @@ public:
 
 protected:
     void CreateParams(TCreateParams& Params) override;
-    void CreateWnd() override;
     void DestroyWnd() override;
     void Paint() override;
     virtual void BoundsChanged();
@@ -93,6 +93,7 @@ protected:
     void Dispatch(TMessage& Message) override;
     // Applies the editing keys and typed characters that KeyDown and KeyPress let through.
     void DefaultHandler(TMessage& Message) override;
+    void WndProc(TMessage& Message) override;
     void WMSetFocus(TMessage& Message) override;
 
     // Called by the native edit when its text changed through its own editing.
@@ -104,7 +105,11 @@ protected:
     bool FModified = false;
 
 private:
+    void NativeNeeded();
     void ApplyNativeState();
+    // Runs an edit on the native editor and reports a change it made.
+    template <typename F>
+    void NativeEdit(F&& Edit);
     void InsertTyped(const String& Text);
 
     std::unique_ptr<TNativeLineEdit> FNative;
@@ -113,6 +118,7 @@ private:
     Integer FMaxLength = 0;
     bool FReadOnly = false;
     bool FSettingText = false;
+    bool FNativeTried = false;
     Integer FSelStart = 0;
     Integer FSelLength = 0;
 };
@@ -132,6 +138,7 @@ public:
     void SetTopIndex(Integer Value);
     Integer ItemAtPos(TPoint Pos) const;
     TRect ItemRect(Integer Index) const;
+    void Invalidate() override;
 
 protected:
     void CreateParams(TCreateParams& Params) override;
@@ -328,7 +335,6 @@ public:
 
     TRect BoxRect(Integer ALeft, Integer ATop, Integer ARight, Integer ABottom);
 
-    TNotifyEvent OnTopLeftChanged;
     // Raised by UpdateDesigner while the grid is designed: the form changed through the mouse.
     TNotifyEvent OnDesignerModified;
 
@@ -380,6 +386,7 @@ protected:
     bool IsActiveControl();
 
     // Control overrides
+    void DefineProperties(TFiler* Filer) override;
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
     void Paint() override;
@@ -500,6 +507,7 @@ public:
     TMovedEvent OnRowMoved;
     TSelectCellEvent OnSelectCell;
     TSetEditEvent OnSetEditText;
+    TNotifyEvent OnTopLeftChanged;
 
 protected:
     void ColumnMoved(Integer FromIndex, Integer ToIndex) override;

@@ -37,7 +37,11 @@ TNativeLineEditFactory& NativeFactory() {
 }
 }  // namespace
 
-void SetNativeLineEditFactory(TNativeLineEditFactory Factory) { NativeFactory() = std::move(Factory); }
+TNativeLineEditFactory SetNativeLineEditFactory(TNativeLineEditFactory Factory) {
+    TNativeLineEditFactory previous = std::move(NativeFactory());
+    NativeFactory() = std::move(Factory);
+    return previous;
+}
 
 std::unique_ptr<TNativeLineEdit> CreateNativeLineEdit(HWND Host, TNativeLineEditEvents Events) {
     if (!NativeFactory()) return nullptr;
@@ -108,11 +112,16 @@ void TInplaceEdit::CreateParams(TCreateParams& Params) {
     Params.Style |= WS_CLIPCHILDREN;
 }
 
-void TInplaceEdit::CreateWnd() {
-    inherited::CreateWnd();
+// The native editor moves into the window the first time the window shows.
+void TInplaceEdit::NativeNeeded() {
+    if (FNative || FNativeTried || !HandleAllocated()) return;
+    FNativeTried = true;
     TNativeLineEditEvents events;
     events.Key = [this](Word vk, TShiftState shift, const String& text) { return NativeKey(vk, shift, text); };
     events.TextEdited = [this] { NativeTextChanged(); };
+    events.DoubleClick = [this](TPoint p) {
+        if (HandleAllocated()) vesk::SendMessage(GetHandle(), WM_LBUTTONDBLCLK, MK_LBUTTON, PointToLParam(p));
+    };
     FNative = CreateNativeLineEdit(GetHandle(), std::move(events));
     ApplyNativeState();
 }
@@ -121,8 +130,11 @@ void TInplaceEdit::DestroyWnd() {
     if (FNative) {
         // Keep what the native editor holds.
         FText = Utf8Decode(FNative->GetText());
+        FSelStart = FNative->GetSelStart();
+        FSelLength = FNative->GetSelLength();
         FNative.reset();
     }
+    FNativeTried = false;
     inherited::DestroyWnd();
 }
 
@@ -236,34 +248,36 @@ void TInplaceEdit::Move(const TRect& Loc) {
     SetBounds(Loc.Left, Loc.Top, Loc.Width(), Loc.Height());
     vesk::BringWindowToTop(GetHandle());
     if (!GetVisible()) SetVisible(true);
+    NativeNeeded();
     BoundsChanged();
     Invalidate();
     if (FGrid && FGrid->Focused()) SetFocus();
 }
 
+// Follows the cell after a scroll: hidden while the cell is out of view, back when it returns.
 void TInplaceEdit::UpdateLoc(const TRect& Loc) {
-    if (!GetVisible() || PosEqual(Loc)) return;
-    if (Loc.IsEmpty()) {
-        Hide();
-        return;
-    }
-    SetBounds(Loc.Left, Loc.Top, Loc.Width(), Loc.Height());
-    BoundsChanged();
-    Invalidate();
+    if (GetVisible() && PosEqual(Loc)) return;
+    Move(Loc);
 }
 
 void TInplaceEdit::Hide() {
     if (!GetVisible()) return;
-    const bool hadFocus = HandleAllocated() && Focused();
+    // The grid takes the focus back first: a focused window that goes away would hand it to
+    // the form, and the grid would take that for leaving it.
+    if (HandleAllocated() && Focused() && FGrid && FGrid->HandleAllocated()) vesk::SetFocus(FGrid->GetHandle());
     Invalidate();
     SetVisible(false);
-    if (hadFocus && FGrid && FGrid->HandleAllocated()) vesk::SetFocus(FGrid->GetHandle());
 }
 
 void TInplaceEdit::SetFocus() {
     if (!IsWindowVisible(GetHandle())) return;
     vesk::SetFocus(GetHandle());
     if (FNative) FNative->SetFocus();
+}
+
+// The editor's own window repaints (its parent's pixels under it are the grid's business).
+void TInplaceEdit::Invalidate() {
+    if (HandleAllocated()) vesk::InvalidateRect(GetHandle(), nullptr, false);
 }
 
 void TInplaceEdit::UpdateContents() {
@@ -278,6 +292,18 @@ bool TInplaceEdit::EditCanModify() { return FGrid && FGrid->CanEditModify(); }
 
 void TInplaceEdit::Change() {
     if (FGrid) FGrid->UpdateText();
+}
+
+template <typename F>
+void TInplaceEdit::NativeEdit(F&& Edit) {
+    const String before = FNative->GetText();
+    FSettingText = true;
+    Edit();
+    FSettingText = false;
+    if (FNative && FNative->GetText() != before) {
+        FModified = true;
+        Change();
+    }
 }
 
 void TInplaceEdit::NativeTextChanged() {
@@ -339,7 +365,7 @@ void TInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
         }
         break;
     case VK_TAB:
-        if (!Shift.Contains(ssAlt)) sendToParent();
+        if (!Shift.Contains(ssAlt) && FGrid->GetOptions().Contains(goTabs)) sendToParent();
         break;
     case VK_DELETE:
         if (ctrl) sendToParent();
@@ -391,12 +417,14 @@ void TInplaceEdit::KeyUp(Word& Key, TShiftState Shift) {
 // DefaultHandler applies an editing key) and WM_CHAR for what it types (KeyPress, then
 // DefaultHandler types it). The native editor applies nothing itself.
 bool TInplaceEdit::NativeKey(Word VKey, TShiftState Shift, const String& Text) {
-    (void)Shift;
     if (!HandleAllocated()) return false;
-    vesk::SendMessage(GetHandle(), WM_KEYDOWN, VKey, 0);
+    // As the keyboard reports it: Alt in bit 29 of the key data, and Alt keys as system keys.
+    const bool alt = Shift.Contains(ssAlt);
+    const LPARAM keyData = 1 | (alt ? (LPARAM(1) << 29) : 0);
+    if (VKey != 0) vesk::SendMessage(GetHandle(), alt ? WM_SYSKEYDOWN : WM_KEYDOWN, VKey, keyData);
     for (char32_t ch : Utf8Decode(Text)) {
-        if (!HandleAllocated()) break;
-        vesk::SendMessage(GetHandle(), WM_CHAR, static_cast<WPARAM>(ch), 0);
+        if (!HandleAllocated() || ch == 0x7F) break;
+        vesk::SendMessage(GetHandle(), WM_CHAR, static_cast<WPARAM>(ch), keyData);
     }
     return false;
 }
@@ -404,7 +432,7 @@ bool TInplaceEdit::NativeKey(Word VKey, TShiftState Shift, const String& Text) {
 void TInplaceEdit::InsertTyped(const String& Text) {
     if (FReadOnly) return;
     if (FNative) {
-        FNative->Insert(Text);
+        NativeEdit([&] { FNative->Insert(Text); });
         return;
     }
     std::u32string ins = Utf8Decode(Text);
@@ -431,7 +459,7 @@ void TInplaceEdit::DefaultHandler(TMessage& Message) {
         } else if (ch == 8) {
             if (FReadOnly) return;
             if (FNative) {
-                FNative->Backspace();
+                NativeEdit([&] { FNative->Backspace(); });
             } else if (FSelLength > 0 || FSelStart > 0) {
                 if (FSelLength == 0) {
                     --FSelStart;
@@ -446,9 +474,9 @@ void TInplaceEdit::DefaultHandler(TMessage& Message) {
         } else if (ch == 3) {
             if (FNative) FNative->Copy();
         } else if (ch == 22) {
-            if (FNative && !FReadOnly) FNative->Paste();
+            if (FNative && !FReadOnly) NativeEdit([&] { FNative->Paste(); });
         } else if (ch == 24) {
-            if (FNative && !FReadOnly) FNative->Cut();
+            if (FNative && !FReadOnly) NativeEdit([&] { FNative->Cut(); });
         } else if (ch == 1) {
             SelectAll();
         }
@@ -458,7 +486,7 @@ void TInplaceEdit::DefaultHandler(TMessage& Message) {
         const Word vk = static_cast<Word>(Message.WParam);
         const TShiftState shift = GetShiftState();
         if (FNative) {
-            FNative->ApplyKey(vk, shift);
+            NativeEdit([&] { FNative->ApplyKey(vk, shift); });
         } else {
             const Integer len = static_cast<Integer>(FText.size());
             switch (vk) {
@@ -492,6 +520,17 @@ void TInplaceEdit::Dispatch(TMessage& Message) {
         return;
     default: inherited::Dispatch(Message); return;
     }
+}
+
+void TInplaceEdit::WndProc(TMessage& Message) {
+    if (Message.Msg == WM_SETFOCUS && FGrid) {
+        // For its form the grid keeps the focus while its editor types.
+        TCustomForm* form = GetParentForm(this);
+        if (form && !form->SetFocusedControl(FGrid)) return;
+        Dispatch(Message);
+        return;
+    }
+    inherited::WndProc(Message);
 }
 
 void TInplaceEdit::WMSetFocus(TMessage& Message) {
@@ -562,6 +601,10 @@ void TPopupListbox::ItemsChanged(TObject*) {
     if (FItemIndex >= FItems->GetCount()) FItemIndex = -1;
     FTopIndex = std::clamp(FTopIndex, 0, std::max(0, FItems->GetCount() - 1));
     Invalidate();
+}
+
+void TPopupListbox::Invalidate() {
+    if (HandleAllocated()) vesk::InvalidateRect(GetHandle(), nullptr, false);
 }
 
 Integer TPopupListbox::GetItemHeight() const {

@@ -17,8 +17,11 @@ struct TNativeLineEditEvents {
     // A key pressed in the native editor, with the text it would type. The host runs it
     // through its key messages; false means the native editor must not apply it.
     std::function<bool(Word VKey, TShiftState Shift, const String& Text)> Key;
-    // The text changed through the native editor's own editing (paste, undo, deletions).
+    // The text changed through the native editor's own doing (its context menu, an input
+    // method, dragged text); changes made through the calls of TNativeLineEdit are not reported.
     std::function<void()> TextEdited;
+    // A double click on the text (host client coordinates).
+    std::function<void(TPoint Pos)> DoubleClick;
 };
 
 class TNativeLineEdit {
@@ -52,8 +55,8 @@ public:
 using TNativeLineEditFactory =
     std::function<std::unique_ptr<TNativeLineEdit>(HWND Host, TNativeLineEditEvents Events)>;
 
-// The display installs its factory; nullptr removes it.
-void SetNativeLineEditFactory(TNativeLineEditFactory Factory);
+// The display installs its factory (nullptr removes it); answers the one it replaces.
+TNativeLineEditFactory SetNativeLineEditFactory(TNativeLineEditFactory Factory);
 // A native editor over Host, or nullptr when the display offers none.
 std::unique_ptr<TNativeLineEdit> CreateNativeLineEdit(HWND Host, TNativeLineEditEvents Events);
 

@@ -1,1 +1,9 @@
-set(VESK_AREA_SOURCES CustomGrid.cpp DrawGrid.cpp GridAxis.cpp GridInput.cpp GridPaint.cpp InplaceEdit.cpp)
+set(VESK_AREA_SOURCES
+  GridAxis.cpp
+  CustomGrid.cpp
+  GridPaint.cpp
+  GridInput.cpp
+  InplaceEdit.cpp
+  DrawGrid.cpp
+  GridStreaming.cpp
+)

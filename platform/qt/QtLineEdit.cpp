@@ -4,15 +4,16 @@
 //   → ApplyKey / Insert / Backspace back here, each applied to the QLineEdit directly
 //   edits Qt makes on its own (context menu, input method) → TextEdited
 #include <QApplication>
+#include <QMouseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
 
+#include "platform/controls/Windows.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/GraphicsBackend.h"
 #include "platform/grids/NativeLineEdit.h"
 #include "platform/qt/QtApp.h"
-#include "platform/qt/QtWindows.h"
 
 namespace vesk {
 
@@ -63,6 +64,10 @@ class TQtLineEditWidget final : public QLineEdit {
 public:
     TQtLineEditWidget(QWidget* parent, TQtLineEdit* owner) : QLineEdit(parent), FOwner(owner) {
         setFrame(false);
+        // The text sits where the grid draws its cell texts.
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        setTextMargins(0, 0, 0, 0);
+        setContentsMargins(0, 0, 0, 0);
         setContextMenuPolicy(Qt::DefaultContextMenu);
     }
     // Applies a key to the line edit itself, bypassing the host.
@@ -90,6 +95,7 @@ protected:
     }
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
     TQtLineEdit* FOwner;
@@ -126,6 +132,9 @@ public:
         return FEvents.Key(VirtualKey(e), shift, text);
     }
     void KeyUp(QKeyEvent* e) { SyncModifiers(e->modifiers()); }
+    void DoubleClick(QPoint p) {
+        if (FEvents.DoubleClick) FEvents.DoubleClick(TPoint(p.x(), p.y()));
+    }
 
     String GetText() const override { return FEdit->text().toStdString(); }
     void SetText(const String& Text) override {
@@ -198,14 +207,12 @@ public:
     void SetFocus() override { FEdit->setFocus(Qt::OtherFocusReason); }
 
 private:
-    // Our own edits report one change, after they are done.
+    // Edits the host asked for are the host's to report.
     template <typename F>
     void Edit(F&& f) {
-        const QString before = FEdit->text();
         ++FQuiet;
         f();
         --FQuiet;
-        if (FEdit->text() != before && FEvents.TextEdited) FEvents.TextEdited();
     }
     static void SyncModifiers(Qt::KeyboardModifiers m) {
         SetKeyDown(VK_SHIFT, (m & Qt::ShiftModifier) != 0);
@@ -227,15 +234,33 @@ void TQtLineEditWidget::keyPressEvent(QKeyEvent* e) {
     e->accept();
 }
 
+// The host hears of double clicks (a grid may step through values on them).
+void TQtLineEditWidget::mouseDoubleClickEvent(QMouseEvent* e) {
+    QLineEdit::mouseDoubleClickEvent(e);
+    FOwner->DoubleClick(mapToParent(e->position().toPoint()));
+}
+
 void TQtLineEditWidget::keyReleaseEvent(QKeyEvent* e) {
     FOwner->KeyUp(e);
     e->accept();
 }
 
-[[maybe_unused]] const bool kRegistered = [] {
+[[maybe_unused]] // The widget that shows a window: the one under the middle of the shown window whose place and
+// size are exactly the window's.
+QWidget* WindowWidget(HWND host) {
+    if (!IsWindowVisible(host)) return nullptr;
+    const TRect r = GetWindowRect(host);
+    if (r.IsEmpty()) return nullptr;
+    QWidget* w = QApplication::widgetAt(QPoint(r.Left + r.Width() / 2, r.Top + r.Height() / 2));
+    while (w && !(w->mapToGlobal(QPoint(0, 0)) == QPoint(r.Left, r.Top) && w->size() == QSize(r.Width(), r.Height())))
+        w = w->parentWidget();
+    return w;
+}
+
+const bool kRegistered = [] {
     SetNativeLineEditFactory([](HWND host, TNativeLineEditEvents events) -> std::unique_ptr<TNativeLineEdit> {
         if (!QtApplicationExists()) return nullptr;
-        QWidget* parent = QtWidgetOf(host);
+        QWidget* parent = WindowWidget(host);
         if (!parent) return nullptr;
         return std::make_unique<TQtLineEdit>(parent, std::move(events));
     });

@@ -2,6 +2,9 @@
 // ellipsis button.
 #include "GridTestKit.h"
 
+#include "platform/grids/NativeLineEdit.h"
+#include "platform/rtl/ScopeExit.h"
+
 namespace vesk::gridtest {
 namespace {
 
@@ -25,6 +28,7 @@ TEST_F(Editor, F2ShowsTheEditorOverTheCurrentCellWithItsText) {
     EXPECT_EQ(Edit()->GetBoundsRect(), Grid->CellRect(1, 1));
     EXPECT_EQ(Edit()->GetText(), "alpha");
     EXPECT_EQ(GetFocus(), Edit()->GetHandle());
+    EXPECT_EQ(Edit()->NativeEdit() != nullptr, NativeEditing());
     // F2 puts the caret at the end instead of selecting everything.
     EXPECT_EQ(Edit()->GetSelLength(), 0);
     EXPECT_EQ(Edit()->GetSelStart(), 5);
@@ -77,6 +81,25 @@ TEST_F(Editor, CursorKeysLeaveTheCellAndTheEditorFollows) {
     EXPECT_EQ(Edit()->GetText(), "beta");
 }
 
+TEST_F(Editor, TheEditorFollowsItsCellThroughScrolling) {
+    Grid->SetRowCount(20);
+    Grid->SetColCount(10);
+    Key(VK_F2);
+    Grid->SetLeftCol(2);  // the cell leaves the view: so does the editor
+    EXPECT_FALSE(EditorShowing());
+    EXPECT_TRUE(Grid->GetEditorMode());
+    Grid->SetLeftCol(1);
+    ASSERT_TRUE(EditorShowing());
+    EXPECT_EQ(Edit()->GetBoundsRect(), Grid->CellRect(1, 1));
+    Key(VK_DOWN);
+    Key(VK_F2);
+    EXPECT_EQ(Edit()->GetBoundsRect().Top, 50);
+    Grid->SetTopRow(2);  // row 2 stays in view, one row higher
+    EXPECT_TRUE(EditorShowing());
+    EXPECT_EQ(Edit()->GetBoundsRect(), Grid->CellRect(1, 2));
+    EXPECT_EQ(Edit()->GetBoundsRect().Top, 25);
+}
+
 TEST_F(Editor, BackspaceAndDeleteEditTheText) {
     Key(VK_F2);
     Char(8);
@@ -115,6 +138,64 @@ TEST_F(Editor, MovingToAnotherCellEndsEditorMode) {
     Grid->SetRow(3);
     EXPECT_FALSE(EditorShowing());
     EXPECT_FALSE(Grid->GetEditorMode());
+}
+
+// A native editor that records what the in-place editor asks of it.
+class TFakeNative : public TNativeLineEdit {
+public:
+    String Text;
+    std::vector<Word> Applied;
+    std::vector<String> Inserted;
+    String GetText() const override { return Text; }
+    void SetText(const String& T) override { Text = T; }
+    void SetInputMask(const String&) override {}
+    void SetMaxLength(Integer) override {}
+    void SetReadOnly(bool) override {}
+    void SetSelection(Integer, Integer) override {}
+    Integer GetSelStart() const override { return 0; }
+    Integer GetSelLength() const override { return 0; }
+    void ApplyKey(Word VKey, TShiftState) override { Applied.push_back(VKey); }
+    void Insert(const String& T) override {
+        Inserted.push_back(T);
+        Text += T;
+    }
+    void Backspace() override {}
+    void Copy() override {}
+    void Cut() override {}
+    void Paste() override {}
+    void SetTextRect(const TRect&) override {}
+    void SetFont(TFont*) override {}
+    void SetColors(Integer, Integer) override {}
+    void SetFocus() override {}
+};
+
+TEST_F(Editor, ANativeEditorGetsWhatKeyDownAndKeyPressLetThrough) {
+    TFakeNative* fake = nullptr;
+    TNativeLineEditEvents events;
+    auto previous = SetNativeLineEditFactory([&](HWND, TNativeLineEditEvents e) -> std::unique_ptr<TNativeLineEdit> {
+        auto f = std::make_unique<TFakeNative>();
+        fake = f.get();
+        events = std::move(e);
+        return f;
+    });
+    auto restore = ScopeExit([&] { SetNativeLineEditFactory(std::move(previous)); });
+    Key(VK_F2);
+    ASSERT_NE(fake, nullptr);
+    EXPECT_EQ(fake->Text, "alpha");
+    // A letter: its key is no editing key, its character is typed once.
+    events.Key('X', {}, "x");
+    EXPECT_EQ(fake->Applied, std::vector<Word>{'X'});
+    EXPECT_EQ(fake->Inserted, std::vector<String>{"x"});
+    EXPECT_EQ(Edit()->GetText(), "alphax");
+    EXPECT_EQ(Grid->GetCells(1, 1), "alphax");
+    // Its own edits reach the grid too.
+    fake->Text = "pasted";
+    events.TextEdited();
+    EXPECT_EQ(Grid->GetCells(1, 1), "pasted");
+    // A key the grid takes never reaches the native editor.
+    events.Key(VK_DOWN, {}, "");
+    EXPECT_EQ(Grid->GetRow(), 2);
+    EXPECT_EQ(fake->Applied.size(), 1u);
 }
 
 class ListEditor : public Editor {

@@ -1,8 +1,24 @@
 #include "GridTestKit.h"
 
+#include <cstdlib>
+
+#include "platform/grids/NativeLineEdit.h"
+
 namespace vesk::gridtest {
 
+bool NativeEditing() {
+    const char* native = std::getenv("VESK_GRID_TESTS_NATIVE_EDIT");
+    return native && *native == '1';
+}
+
 void GridFixture::SetUp() {
+    // The suite runs twice: with the in-place editor keeping its text itself, and with it
+    // typing into a native line edit.
+    static const bool once = [] {
+        if (!NativeEditing()) SetNativeLineEditFactory(nullptr);
+        return true;
+    }();
+    (void)once;
     ClearMessageQueue();
     Form = new TForm(nullptr);
     Form->SetBounds(10, 10, Width + 40, Height + 60);
@@ -24,8 +40,8 @@ void GridFixture::TearDown() {
 void GridFixture::Process() { Application->ProcessMessages(); }
 
 void GridFixture::Repaint() {
-    Process();
     Grid->Drawn.clear();
+    Process();
     UpdateWindow(Grid->GetHandle());
 }
 

@@ -106,6 +106,9 @@ protected:
     TRecordingGrid* Grid = nullptr;
 };
 
+// Whether the in-place editor types into a native line edit in this run (see GridFixture::SetUp).
+bool NativeEditing();
+
 // Messages to any window.
 LRESULT SendTo(TWinControl* Control, UINT Msg, WPARAM WParam = 0, LPARAM LParam = 0);
 void KeyTo(TWinControl* Control, Word VKey, TShiftState Shift = {});

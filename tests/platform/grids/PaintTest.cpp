@@ -10,8 +10,8 @@ using Paint = GridFixture;
 using Cells = std::set<std::pair<Integer, Integer>>;
 
 TEST_F(Paint, AFullPaintDrawsEveryCellInViewOnce) {
-    Grid->Invalidate();
-    UpdateWindow(Grid->GetHandle());
+    Grid->InvalidateGrid();
+    Repaint();
     EXPECT_EQ(Grid->Drawn.size(), 25u);
     EXPECT_EQ(Grid->DrawnCells().size(), 25u);
     // Hidden columns and rows are not drawn.
@@ -42,7 +42,7 @@ TEST_F(Paint, InvalidatingACellRedrawsThatCellOnly) {
 TEST_F(Paint, DrawStatesMarkFixedSelectedAndFocusedCells) {
     Grid->SetOptions(Grid->GetOptions() - goEditing);
     Grid->SetSelection(TGridRect(2, 2, 3, 2));  // anchor (2, 2), current (3, 2)
-    Grid->Invalidate();
+    Grid->InvalidateGrid();
     Repaint();
     for (const TDrawCall& d : Grid->Drawn) {
         const bool fixed = d.Col == 0 || d.Row == 0;
@@ -79,7 +79,7 @@ TEST_F(Paint, ScrollingOneColumnRepaintsOnlyTheUncoveredStrip) {
 TEST_F(Paint, TheCellUnderTheEditorIsNotDrawn) {
     Grid->SetOptions(Grid->GetOptions() + goEditing);
     Key(VK_F2);
-    Grid->Invalidate();
+    Grid->InvalidateGrid();
     Repaint();
     EXPECT_EQ(Grid->DrawnCells().count({1, 1}), 0u);
     EXPECT_EQ(Grid->Drawn.size(), 24u);

@@ -37,6 +37,17 @@ TEST_F(Scroll, TopLeftChangedOncePerActualMove) {
     EXPECT_EQ(Grid->TopLeftChangedCount, 2);
 }
 
+TEST_F(Scroll, ShrinkingTheGridUnderTheViewMovesTheView) {
+    Grid->SetTopRow(12);
+    Grid->TopLeftChangedCount = 0;
+    Grid->SetRowCount(6);
+    EXPECT_EQ(Grid->GetTopRow(), 1);  // the five rows left all fit
+    EXPECT_EQ(Grid->TopLeftChangedCount, 1);
+    Grid->SetTopRow(5);
+    Grid->SetRowCount(20);  // growing leaves the view where it is
+    EXPECT_EQ(Grid->GetTopRow(), 5);
+}
+
 TEST_F(Scroll, MovingTheCurrentCellOutOfViewScrollsJustEnough) {
     for (int i = 0; i < 7; ++i) Key(VK_DOWN);
     EXPECT_EQ(Grid->GetRow(), 8);
@@ -49,6 +60,23 @@ TEST_F(Scroll, MovingTheCurrentCellOutOfViewScrollsJustEnough) {
     Key(VK_HOME, {ssCtrl});
     EXPECT_EQ(Grid->GetLeftCol(), 1);
     EXPECT_EQ(Grid->GetTopRow(), 1);
+}
+
+TEST_F(Scroll, TabWalksTheTabStopsWithGoTabsOnly) {
+    Key(VK_TAB);
+    EXPECT_EQ(Grid->GetCol(), 1);
+    Grid->SetOptions(Grid->GetOptions() + goTabs);
+    Grid->SetTabStops(2, false);
+    Grid->SetColWidths(3, -1);  // hidden columns are no stops either
+    Key(VK_TAB);
+    EXPECT_EQ(Grid->GetCol(), 4);
+    Grid->SetCol(9);
+    Key(VK_TAB);  // past the last column: the next row
+    EXPECT_EQ(Grid->GetCol(), 1);
+    EXPECT_EQ(Grid->GetRow(), 2);
+    Key(VK_TAB, {ssShift});
+    EXPECT_EQ(Grid->GetCol(), 9);
+    EXPECT_EQ(Grid->GetRow(), 1);
 }
 
 TEST_F(Scroll, PageKeysMoveByWhatIsVisible) {
