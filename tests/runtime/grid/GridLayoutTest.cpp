@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "tests/runtime/support/GridFixture.h"
 
 using namespace vesk;
@@ -210,4 +214,79 @@ TEST(Columns, LayoutSaveAndLoad) {
     changes = 0;
     f.Grid->GetColumns()->LoadFromStream(&layout);
     EXPECT_EQ(changes, 0);
+}
+
+namespace {
+// ID, ADDR (CITY, ZIP), PHONES (two), ORDERS (a nested dataset), shown as object fields.
+TMemDataSet* ObjectViewPeople(TComponent* Owner) {
+    auto* ds = new TMemDataSet(Owner);
+    TFieldDefs* defs = ds->GetFieldDefs();
+    defs->Add("ID", ftInteger);
+    TFieldDef* addr = defs->Add("ADDR", ftADT);
+    addr->GetChildDefs()->Add("CITY", ftString, 20);
+    addr->GetChildDefs()->Add("ZIP", ftString, 5);
+    TFieldDef* phones = defs->Add("PHONES", ftArray, 2);
+    phones->GetChildDefs()->Add("PHONE", ftString, 12);
+    TFieldDef* orders = defs->Add("ORDERS", ftDataSet);
+    orders->GetChildDefs()->Add("ITEM", ftString, 10);
+    ds->SetObjectView(true);
+    ds->CreateDataSet();
+    ds->AppendRecord({1, VarArrayOf({"Oslo", "0150"}), VarArrayOf({"111", "222"}), Variant()});
+    ds->First();
+    return ds;
+}
+}  // namespace
+
+TEST(GridLayout, ObjectFieldsBecomeColumnTreesWithTitleRowsByDepth) {
+    TGridFixture f;
+    TMemDataSet* people = ObjectViewPeople(f.Form);
+    f.Source->SetDataSet(people);
+    TVeskDBGridColumns* cols = f.Grid->GetColumns();
+    ASSERT_EQ(cols->GetCount(), 8);
+    TVeskColumn* addr = cols->GetColumn(1);
+    TVeskColumn* city = cols->GetColumn(2);
+    EXPECT_TRUE(addr->GetExpandable());
+    EXPECT_TRUE(addr->GetExpanded());
+    EXPECT_FALSE(addr->GetShowing());  // an expanded column gives its place to its children
+    EXPECT_EQ(city->GetParentColumn(), addr);
+    EXPECT_EQ(city->Depth(), 1);
+    EXPECT_EQ(addr->GetExpandIndex(), 3);
+    EXPECT_EQ(f.Grid->GetTitleOffset(), 2);
+    EXPECT_GE(f.Grid->GetRowHeights(0), GetSystemMetrics(SM_CYHSCROLL));
+
+    // fixed columns take in a whole expanded group
+    f.Grid->SetFixedCols(2);
+    EXPECT_EQ(f.Grid->GetFixedCols(), 4);
+    addr->SetExpanded(false);
+    EXPECT_TRUE(addr->GetShowing());
+    EXPECT_FALSE(city->GetShowing());
+    EXPECT_EQ(f.Grid->GetTitleOffset(), 2);  // the phone numbers still show below PHONES
+    EXPECT_EQ(f.Grid->GetColWidths(f.Grid->DataToRawColumn(2)), -1);
+}
+
+TEST(GridLayout, LaysOutOverASQLiteQuery) {
+    char dir[] = "/tmp/veskgridXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const String file = String(dir) + "/t.db";
+    {
+        TSQLiteQuery make(nullptr);
+        make.SetDatabase(file);
+        make.SetCreateIfMissing(true);
+        make.ExecSQL("CREATE TABLE t (id INTEGER PRIMARY KEY, name VARCHAR(12), price NUMERIC(8,2), born DATE);"
+                     "INSERT INTO t VALUES (1, 'a', 1.5, '2020-01-02'), (2, 'b', 2.5, '2021-03-04');");
+    }
+    TGridFixture f;
+    auto* query = new TSQLiteQuery(f.Form);
+    query->SetDatabase(file);
+    query->GetSQL()->SetText("SELECT * FROM t");
+    f.Source->SetDataSet(query);
+    query->Open();
+    ASSERT_EQ(f.Grid->GetColumns()->GetCount(), 4);
+    EXPECT_EQ(f.Grid->GetColCount(), 5);
+    EXPECT_EQ(f.Grid->GetRowCount(), 3);
+    EXPECT_TRUE(f.Grid->GetTabStops(2));
+    EXPECT_EQ(f.Grid->GetColumns()->GetColumn(2)->GetAlignment(), taRightJustify);
+    query->Close();
+    std::remove(file.c_str());
+    rmdir(dir);
 }
