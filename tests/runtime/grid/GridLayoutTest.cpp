@@ -100,19 +100,38 @@ TEST(GridLayout, SelectedFieldShownTwiceMakesTheLaterColumnCurrent) {
     EXPECT_EQ(f.Grid->GetSelectedIndex(), 2);
 }
 
-TEST(GridLayout, FreedFieldUnbindsItsColumns) {
-    TGridFixture f;
+TEST(GridLayout, FreedFieldUnbindsItsColumnsAndPersistentFieldsKeepTheirColumns) {
+    TGridFixture f(0, false);
+    auto* ds = new TMemDataSet(f.Form);
+    ds->GetFieldDefs()->Add("ID", ftInteger);
+    ds->GetFieldDefs()->Add("NAME", ftString, 10);
+    auto* id = new TIntegerField(f.Form);
+    id->SetFieldName("ID");
+    id->SetDataSet(ds);
+    auto* name = new TStringField(f.Form);
+    name->SetFieldName("NAME");
+    name->SetDataSet(ds);
+    ds->CreateDataSet();
+    ds->AppendRecord({1, "Ann"});
+    f.Source->SetDataSet(ds);
     TVeskDBGridColumns* cols = f.Grid->GetColumns();
-    cols->Clear();
+    ASSERT_EQ(cols->GetCount(), 2);
+    cols->GetColumn(1)->SetWidth(111);
+    // a default column's width lives in its field's display width, so it survives closing and
+    // reopening (rounded to whole characters)
+    ds->Close();
+    ds->Open();
+    ASSERT_EQ(cols->GetCount(), 2);
+    EXPECT_EQ(cols->GetColumn(1)->GetField(), name);
+    EXPECT_NEAR(cols->GetColumn(1)->GetWidth(), 111, 8);
+    // a field that goes away leaves no column pointing at it
+    cols->SetState(csCustomized);
     cols->Add()->SetFieldName("NAME");
-    cols->Add()->SetFieldName("NAME");
-    f.DataSet->Close();
-    TField* name = f.DataSet->FindField("NAME");
-    if (name) {
-        delete name;
-        EXPECT_EQ(cols->GetColumn(0)->GetField(), nullptr);
-        EXPECT_EQ(cols->GetColumn(1)->GetField(), nullptr);
-    }
+    ds->Close();
+    delete name;
+    for (int i = 0; i < cols->GetCount(); ++i)
+        if (cols->GetColumn(i)->GetFieldName() == "NAME") EXPECT_EQ(cols->GetColumn(i)->GetBoundField(), nullptr) << i;
+    EXPECT_EQ(cols->GetColumn(0)->GetBoundField(), id);
 }
 
 TEST(Columns, ColumnOutsideAGrid) {
