@@ -129,8 +129,11 @@ TEST(GridLayout, FreedFieldUnbindsItsColumnsAndPersistentFieldsKeepTheirColumns)
     cols->Add()->SetFieldName("NAME");
     ds->Close();
     delete name;
-    for (int i = 0; i < cols->GetCount(); ++i)
-        if (cols->GetColumn(i)->GetFieldName() == "NAME") EXPECT_EQ(cols->GetColumn(i)->GetBoundField(), nullptr) << i;
+    for (int i = 0; i < cols->GetCount(); ++i) {
+        if (cols->GetColumn(i)->GetFieldName() == "NAME") {
+            EXPECT_EQ(cols->GetColumn(i)->GetBoundField(), nullptr) << i;
+        }
+    }
     EXPECT_EQ(cols->GetColumn(0)->GetBoundField(), id);
 }
 
