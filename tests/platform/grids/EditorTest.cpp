@@ -263,6 +263,15 @@ TEST_F(ListEditor, TheButtonDropsTheListAndAClickInTheListChooses) {
     EXPECT_EQ(Grid->GetCells(1, 1), "blue");
 }
 
+TEST_F(ListEditor, AGridFreedWhileItsListIsOpenTakesEditorAndListWithIt) {
+    Key(VK_DOWN, {ssAlt});
+    ASSERT_TRUE(List()->GetListVisible());
+    Grid->Free();
+    Grid = nullptr;
+    Process();
+    EXPECT_EQ(Form->GetControlCount(), 0);
+}
+
 TEST_F(ListEditor, EllipsisButtonRaisesTheEventOnRelease) {
     Grid->EditStyle = esEllipsis;
     Grid->InvalidateEditor();
