@@ -83,6 +83,7 @@ protected:
     // The rectangle of the text inside the editor (client coordinates).
     virtual TRect TextRect() const;
     void DblClick() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) override;
     bool EditCanModify();
     void KeyDown(Word& Key, TShiftState Shift) override;

@@ -312,6 +312,27 @@ void TInplaceEdit::NativeTextChanged() {
     Change();
 }
 
+// Without a native editor a press in the text puts the caret at the nearest character.
+void TInplaceEdit::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+    const TRect tr = TextRect();
+    if (!FNative && Button == mbLeft && tr.Contains(TPoint(X, Y))) {
+        TCanvas* canvas = GetCanvas();
+        canvas->SetFont(GetFont());
+        const Integer n = static_cast<Integer>(FText.size());
+        Integer pos = n;
+        for (Integer i = 0; i < n; ++i) {
+            const Integer before = canvas->TextWidth(Utf8Encode(FText.substr(0, static_cast<size_t>(i))));
+            const Integer after = canvas->TextWidth(Utf8Encode(FText.substr(0, static_cast<size_t>(i) + 1)));
+            if (X - tr.Left < (before + after) / 2) {
+                pos = i;
+                break;
+            }
+        }
+        SetSelStart(pos);
+    }
+    inherited::MouseDown(Button, Shift, X, Y);
+}
+
 void TInplaceEdit::DblClick() {
     if (FGrid) FGrid->DblClick();
 }
