@@ -1,6 +1,6 @@
-// Window services: window handles with their
-// own invalid region and back buffer, painting, window scroll bars, focus, capture, the message
-// queue, timers and cursors. Everything runs on the user-interface thread.
+// Window services: window handles with their own invalid region and back buffer, painting,
+// window scroll bars, focus, capture, the message queue, timers and cursors. Everything runs on
+// the user-interface thread.
 #pragma once
 
 #include <functional>

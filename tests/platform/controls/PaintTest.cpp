@@ -121,6 +121,7 @@ TEST_F(ControlsFixture, BordersAndEdgesComeFromTheWindowStyles) {
         {WS_BORDER, 0, {0, 0, 98, 48}},
         {0, WS_EX_CLIENTEDGE, {0, 0, 96, 46}},
         {WS_VSCROLL | WS_HSCROLL, 0, {0, 0, 83, 33}},
+        {WS_VSCROLL | WS_BORDER, WS_EX_LEFTSCROLLBAR, {0, 0, 81, 48}},
     };
     for (auto& k : cases) {
         auto* c = new Styled(Form);
@@ -131,6 +132,10 @@ TEST_F(ControlsFixture, BordersAndEdgesComeFromTheWindowStyles) {
         EXPECT_EQ(c->GetClientRect(), k.Client) << "before the handle";
         c->HandleNeeded();
         EXPECT_EQ(c->GetClientRect(), k.Client) << "with the handle";
+        // The client area starts after the border and a scroll bar on the left.
+        const Integer left = (k.Style & WS_BORDER ? 1 : 0) + (k.ExStyle & WS_EX_CLIENTEDGE ? 2 : 0) +
+                             (k.ExStyle & WS_EX_LEFTSCROLLBAR ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+        EXPECT_EQ(c->ClientToScreen({0, 0}).X - Form->ClientToScreen({0, 0}).X, left);
         c->Free();
     }
 }
