@@ -246,7 +246,6 @@ void TInplaceEdit::Move(const TRect& Loc) {
     }
     HandleNeeded();
     SetBounds(Loc.Left, Loc.Top, Loc.Width(), Loc.Height());
-    vesk::BringWindowToTop(GetHandle());
     if (!GetVisible()) SetVisible(true);
     NativeNeeded();
     BoundsChanged();

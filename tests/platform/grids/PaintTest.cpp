@@ -87,6 +87,14 @@ TEST_F(Paint, ScrollingOneColumnRepaintsOnlyTheUncoveredStrip) {
     EXPECT_EQ(Grid->Drawn.size(), 5u * 4u);
 }
 
+TEST_F(Paint, ScrollingOneRowRepaintsTheRowThatCameIntoView) {
+    Grid->SetRowCount(20);
+    Repaint();
+    Grid->SetTopRow(2);
+    Repaint();
+    EXPECT_EQ(Grid->DrawnCells(), (Cells{{0, 8}, {1, 8}, {2, 8}, {3, 8}, {4, 8}}));
+}
+
 TEST_F(Paint, TheCellUnderTheEditorIsNotDrawn) {
     Grid->SetOptions(Grid->GetOptions() + goEditing);
     Key(VK_F2);
