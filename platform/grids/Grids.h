@@ -63,7 +63,7 @@ public:
     // Positions the editor on a cell rectangle (grid client coordinates) and shows it; an
     // empty rectangle hides it.
     void Move(const TRect& Loc);
-    void Hide();
+    virtual void Hide();
     void UpdateLoc(const TRect& Loc);
     bool PosEqual(const TRect& Rect) const;
     bool GetVisible() const;
@@ -193,6 +193,8 @@ public:
     virtual void CloseUp(bool Accept);
     virtual void DropDown();
     void UpdateContents() override;
+    // An editor that goes away or moves takes its open list with it.
+    void Hide() override;
     // OnMouseUp handler of the drop-down lists: closes the list, accepting when the release was
     // inside it.
     void ListMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
@@ -230,6 +232,7 @@ private:
     bool FTracking = false;
     bool FPressed = false;
     bool FSkipChar = false;
+    TRect FDroppedAt;  // the editor's bounds when the list opened
 };
 
 // --- the grid ----------------------------------------------------------------------------------

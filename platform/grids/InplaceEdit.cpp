@@ -801,7 +801,16 @@ TRect TInplaceEditList::TextRect() const {
     return r;
 }
 
-void TInplaceEditList::BoundsChanged() { TInplaceEdit::BoundsChanged(); }
+void TInplaceEditList::BoundsChanged() {
+    // The list hangs under the editor where it was dropped down: it cannot follow a move.
+    if (FListVisible && !(GetBoundsRect() == FDroppedAt)) CloseUp(false);
+    TInplaceEdit::BoundsChanged();
+}
+
+void TInplaceEditList::Hide() {
+    if (FListVisible) CloseUp(false);
+    TInplaceEdit::Hide();
+}
 
 void TInplaceEditList::UpdateContents() {
     FActiveList = nullptr;
@@ -846,6 +855,7 @@ void TInplaceEditList::DropDown() {
     vesk::BringWindowToTop(FActiveList->GetHandle());
     FActiveList->SetVisible(true);
     FListVisible = true;
+    FDroppedAt = GetBoundsRect();
     Invalidate();
     if (HandleAllocated()) vesk::SetFocus(GetHandle());
 }

@@ -284,6 +284,25 @@ TEST_F(ListEditor, TheButtonDropsTheListAndAClickInTheListChooses) {
     EXPECT_EQ(Grid->GetCells(1, 1), "blue");
 }
 
+TEST_F(ListEditor, AnOpenListClosesWhenTheEditorMovesOrGoes) {
+    Grid->SetRowCount(20);
+    Grid->SetColCount(10);
+    Key(VK_DOWN, {ssAlt});
+    ASSERT_TRUE(List()->GetListVisible());
+    MouseUp(250, 150);  // the grid places its editor again, where it is: the list stays
+    EXPECT_TRUE(List()->GetListVisible());
+    Grid->SetColWidths(0, 40);  // the cell, and the editor with it, moves left
+    EXPECT_FALSE(List()->GetListVisible());
+    EXPECT_FALSE(List()->GetPickList()->GetVisible());
+    Key(VK_DOWN, {ssAlt});
+    ASSERT_TRUE(List()->GetListVisible());
+    Grid->SetRow(4);  // the editor hides
+    EXPECT_FALSE(List()->GetListVisible());
+    Key(VK_F2);
+    Key(VK_DOWN, {ssAlt});
+    EXPECT_TRUE(List()->GetListVisible());  // and opens again
+}
+
 TEST_F(ListEditor, AGridFreedWhileItsListIsOpenTakesEditorAndListWithIt) {
     Key(VK_DOWN, {ssAlt});
     ASSERT_TRUE(List()->GetListVisible());
