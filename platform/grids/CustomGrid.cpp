@@ -58,6 +58,12 @@ TCustomGrid::TCustomGrid(TComponent* AOwner) : TCustomControl(AOwner) {
 
 TCustomGrid::~TCustomGrid() {
     StopTimer();
+    // The editor goes first, while the whole grid it talks to is still there.
+    if (TInplaceEdit* editor = FInplaceEdit) {
+        FInplaceEdit = nullptr;
+        editor->SetGrid(nullptr);
+        editor->Free();
+    }
 }
 
 void TCustomGrid::Initialize() {

@@ -63,7 +63,7 @@ public:
     // Positions the editor on a cell rectangle (grid client coordinates) and shows it; an
     // empty rectangle hides it.
     void Move(const TRect& Loc);
-    void Hide();
+    virtual void Hide();
     void UpdateLoc(const TRect& Loc);
     bool PosEqual(const TRect& Rect) const;
     bool GetVisible() const;
@@ -83,6 +83,7 @@ protected:
     // The rectangle of the text inside the editor (client coordinates).
     virtual TRect TextRect() const;
     void DblClick() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) override;
     bool EditCanModify();
     void KeyDown(Word& Key, TShiftState Shift) override;
@@ -192,6 +193,8 @@ public:
     virtual void CloseUp(bool Accept);
     virtual void DropDown();
     void UpdateContents() override;
+    // An editor that goes away or moves takes its open list with it.
+    void Hide() override;
     // OnMouseUp handler of the drop-down lists: closes the list, accepting when the release was
     // inside it.
     void ListMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
@@ -229,6 +232,7 @@ private:
     bool FTracking = false;
     bool FPressed = false;
     bool FSkipChar = false;
+    TRect FDroppedAt;  // the editor's bounds when the list opened
 };
 
 // --- the grid ----------------------------------------------------------------------------------

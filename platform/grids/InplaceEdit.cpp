@@ -246,7 +246,6 @@ void TInplaceEdit::Move(const TRect& Loc) {
     }
     HandleNeeded();
     SetBounds(Loc.Left, Loc.Top, Loc.Width(), Loc.Height());
-    vesk::BringWindowToTop(GetHandle());
     if (!GetVisible()) SetVisible(true);
     NativeNeeded();
     BoundsChanged();
@@ -310,6 +309,27 @@ void TInplaceEdit::NativeTextChanged() {
     if (FSettingText) return;
     FModified = true;
     Change();
+}
+
+// Without a native editor a press in the text puts the caret at the nearest character.
+void TInplaceEdit::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+    const TRect tr = TextRect();
+    if (!FNative && Button == mbLeft && tr.Contains(TPoint(X, Y))) {
+        TCanvas* canvas = GetCanvas();
+        canvas->SetFont(GetFont());
+        const Integer n = static_cast<Integer>(FText.size());
+        Integer pos = n;
+        for (Integer i = 0; i < n; ++i) {
+            const Integer before = canvas->TextWidth(Utf8Encode(FText.substr(0, static_cast<size_t>(i))));
+            const Integer after = canvas->TextWidth(Utf8Encode(FText.substr(0, static_cast<size_t>(i) + 1)));
+            if (X - tr.Left < (before + after) / 2) {
+                pos = i;
+                break;
+            }
+        }
+        SetSelStart(pos);
+    }
+    inherited::MouseDown(Button, Shift, X, Y);
 }
 
 void TInplaceEdit::DblClick() {
@@ -781,7 +801,16 @@ TRect TInplaceEditList::TextRect() const {
     return r;
 }
 
-void TInplaceEditList::BoundsChanged() { TInplaceEdit::BoundsChanged(); }
+void TInplaceEditList::BoundsChanged() {
+    // The list hangs under the editor where it was dropped down: it cannot follow a move.
+    if (FListVisible && !(GetBoundsRect() == FDroppedAt)) CloseUp(false);
+    TInplaceEdit::BoundsChanged();
+}
+
+void TInplaceEditList::Hide() {
+    if (FListVisible) CloseUp(false);
+    TInplaceEdit::Hide();
+}
 
 void TInplaceEditList::UpdateContents() {
     FActiveList = nullptr;
@@ -826,6 +855,7 @@ void TInplaceEditList::DropDown() {
     vesk::BringWindowToTop(FActiveList->GetHandle());
     FActiveList->SetVisible(true);
     FListVisible = true;
+    FDroppedAt = GetBoundsRect();
     Invalidate();
     if (HandleAllocated()) vesk::SetFocus(GetHandle());
 }

@@ -127,9 +127,8 @@ public:
         if (e->modifiers() & Qt::ControlModifier) shift += ssCtrl;
         if (e->modifiers() & Qt::AltModifier) shift += ssAlt;
         // Control characters come through as the platform's control codes (Ctrl+V = 22).
-        String text = e->text().toStdString();
-        if (e->key() == Qt::Key_Enter) text = "\r";
-        return FEvents.Key(VirtualKey(e), shift, text);
+        const QString text = e->key() == Qt::Key_Enter ? QStringLiteral("\r") : e->text();
+        return FEvents.Key(VirtualKey(e), shift, text.toStdString());
     }
     void KeyUp(QKeyEvent* e) { SyncModifiers(e->modifiers()); }
     void DoubleClick(QPoint p) {

@@ -45,6 +45,17 @@ TEST_F(Editor, NoEditorWithoutEditingOrWithRowSelect) {
     EXPECT_EQ(Grid->GetCells(1, 1), "alpha");
 }
 
+TEST_F(Editor, AClickOnTheCurrentCellShowsTheEditorAndOneElsewhereMovesTheCell) {
+    Click(80, 30);  // cell (1, 1), the current one
+    ASSERT_TRUE(EditorShowing());
+    Click(150, 30);  // cell (2, 1)
+    EXPECT_FALSE(EditorShowing());
+    EXPECT_EQ(Grid->GetCol(), 2);
+    Click(150, 30);
+    ASSERT_TRUE(EditorShowing());
+    EXPECT_EQ(Edit()->GetText(), "beta");
+}
+
 TEST_F(Editor, TypingOpensTheEditorAndReplacesTheText) {
     Char(U'x');
     ASSERT_TRUE(EditorShowing());
@@ -98,6 +109,16 @@ TEST_F(Editor, TheEditorFollowsItsCellThroughScrolling) {
     EXPECT_TRUE(EditorShowing());
     EXPECT_EQ(Edit()->GetBoundsRect(), Grid->CellRect(1, 2));
     EXPECT_EQ(Edit()->GetBoundsRect().Top, 25);
+}
+
+TEST_F(Editor, APressInTheTextPlacesTheCaret) {
+    if (NativeEditing()) GTEST_SKIP() << "the native line edit places its own caret";
+    Key(VK_F2);
+    SendTo(Edit(), WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(3, 5));
+    SendTo(Edit(), WM_LBUTTONUP, 0, MakeLParam(3, 5));
+    EXPECT_EQ(Edit()->GetSelStart(), 0);
+    Char(U'>');
+    EXPECT_EQ(Edit()->GetText(), ">alpha");
 }
 
 TEST_F(Editor, BackspaceAndDeleteEditTheText) {
@@ -261,6 +282,34 @@ TEST_F(ListEditor, TheButtonDropsTheListAndAClickInTheListChooses) {
     SendTo(pick, WM_LBUTTONUP, 0, MakeLParam(5, blue.Top + 2));
     EXPECT_FALSE(List()->GetListVisible());
     EXPECT_EQ(Grid->GetCells(1, 1), "blue");
+}
+
+TEST_F(ListEditor, AnOpenListClosesWhenTheEditorMovesOrGoes) {
+    Grid->SetRowCount(20);
+    Grid->SetColCount(10);
+    Key(VK_DOWN, {ssAlt});
+    ASSERT_TRUE(List()->GetListVisible());
+    MouseUp(250, 150);  // the grid places its editor again, where it is: the list stays
+    EXPECT_TRUE(List()->GetListVisible());
+    Grid->SetColWidths(0, 40);  // the cell, and the editor with it, moves left
+    EXPECT_FALSE(List()->GetListVisible());
+    EXPECT_FALSE(List()->GetPickList()->GetVisible());
+    Key(VK_DOWN, {ssAlt});
+    ASSERT_TRUE(List()->GetListVisible());
+    Grid->SetRow(4);  // the editor hides
+    EXPECT_FALSE(List()->GetListVisible());
+    Key(VK_F2);
+    Key(VK_DOWN, {ssAlt});
+    EXPECT_TRUE(List()->GetListVisible());  // and opens again
+}
+
+TEST_F(ListEditor, AGridFreedWhileItsListIsOpenTakesEditorAndListWithIt) {
+    Key(VK_DOWN, {ssAlt});
+    ASSERT_TRUE(List()->GetListVisible());
+    Grid->Free();
+    Grid = nullptr;
+    Process();
+    EXPECT_EQ(Form->GetControlCount(), 0);
 }
 
 TEST_F(ListEditor, EllipsisButtonRaisesTheEventOnRelease) {

@@ -40,6 +40,13 @@ TEST_F(Mouse, SizingLinesAreFoundNearTheLinesOfTheFixedCells) {
     EXPECT_EQ(SizingStateAt(129, 10), gsNormal);
     EXPECT_TRUE(Grid->Sizing(30, 49));
     EXPECT_FALSE(Grid->Sizing(129, 10));
+    // While the form is designed the boost adds sizing.
+    Grid->SetOptions(Grid->GetOptions() - goRowSizing);
+    Grid->SetDesigning(true);
+    EXPECT_TRUE(Grid->Sizing(129, 10));
+    Grid->SetDesignOptionsBoost({});
+    EXPECT_FALSE(Grid->Sizing(129, 10));
+    Grid->SetDesigning(false);
 }
 
 TEST_F(Mouse, DraggingAColumnLineSizesTheColumn) {
@@ -86,6 +93,18 @@ TEST_F(Mouse, DraggingATitleMovesTheColumn) {
     EXPECT_EQ(Grid->GetColWidths(3), 50);  // the width went with it
     EXPECT_EQ(Grid->GetCells(3, 1), "one");
     EXPECT_EQ(Grid->GetCells(1, 1), "");
+}
+
+TEST_F(Mouse, DraggingARowTitleMovesTheRow) {
+    Grid->SetOptions(Grid->GetOptions() + goRowMoving);
+    Grid->SetCells(2, 1, "first");
+    MouseDown(10, 30);  // the fixed column of row 1
+    EXPECT_EQ(Grid->GetGridState(), gsRowMoving);
+    MouseMove(10, 60);
+    MouseMove(10, 90);  // row 3
+    MouseUp(10, 90);
+    EXPECT_EQ(Grid->GetCells(2, 3), "first");
+    EXPECT_EQ(Grid->GetCells(2, 1), "");
 }
 
 TEST_F(Mouse, AVetoedDragDoesNotStart) {

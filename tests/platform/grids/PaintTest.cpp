@@ -52,6 +52,17 @@ TEST_F(Paint, DrawStatesMarkFixedSelectedAndFocusedCells) {
     }
 }
 
+TEST_F(Paint, RowSelectMarksTheWholeRowAndMovesTheCurrentColumnAway) {
+    Grid->SetOptions(Grid->GetOptions() + goRowSelect);
+    Grid->SetRow(2);
+    Grid->InvalidateGrid();
+    Repaint();
+    EXPECT_EQ(Grid->GetCol(), 1);
+    EXPECT_EQ(Grid->GetSelection(), TGridRect(1, 2, 4, 2));
+    for (const TDrawCall& d : Grid->Drawn)
+        EXPECT_EQ(d.State.Contains(gdSelected), d.Row == 2 && d.Col >= 1) << d.Col << "," << d.Row;
+}
+
 TEST_F(Paint, MovingTheCurrentCellRepaintsTheOldAndTheNewOne) {
     Grid->SetRow(3);
     Repaint();
@@ -74,6 +85,14 @@ TEST_F(Paint, ScrollingOneColumnRepaintsOnlyTheUncoveredStrip) {
     Grid->SetLeftCol(7);
     Repaint();
     EXPECT_EQ(Grid->Drawn.size(), 5u * 4u);
+}
+
+TEST_F(Paint, ScrollingOneRowRepaintsTheRowThatCameIntoView) {
+    Grid->SetRowCount(20);
+    Repaint();
+    Grid->SetTopRow(2);
+    Repaint();
+    EXPECT_EQ(Grid->DrawnCells(), (Cells{{0, 8}, {1, 8}, {2, 8}, {3, 8}, {4, 8}}));
 }
 
 TEST_F(Paint, TheCellUnderTheEditorIsNotDrawn) {
