@@ -3,6 +3,7 @@
 //   key press in the QLineEdit → TNativeLineEditEvents::Key (the control's WM_KEYDOWN/WM_CHAR)
 //   → ApplyKey / Insert / Backspace back here, each applied to the QLineEdit directly
 //   edits Qt makes on its own (context menu, input method) → TextEdited
+#include "platform/qt/QtEmbed.h"
 #include <QApplication>
 #include <QMouseEvent>
 #include <QKeyEvent>
@@ -242,18 +243,6 @@ void TQtLineEditWidget::mouseDoubleClickEvent(QMouseEvent* e) {
 void TQtLineEditWidget::keyReleaseEvent(QKeyEvent* e) {
     FOwner->KeyUp(e);
     e->accept();
-}
-
-[[maybe_unused]] // The widget that shows a window: the one under the middle of the shown window whose place and
-// size are exactly the window's.
-QWidget* WindowWidget(HWND host) {
-    if (!IsWindowVisible(host)) return nullptr;
-    const TRect r = GetWindowRect(host);
-    if (r.IsEmpty()) return nullptr;
-    QWidget* w = QApplication::widgetAt(QPoint(r.Left + r.Width() / 2, r.Top + r.Height() / 2));
-    while (w && !(w->mapToGlobal(QPoint(0, 0)) == QPoint(r.Left, r.Top) && w->size() == QSize(r.Width(), r.Height())))
-        w = w->parentWidget();
-    return w;
 }
 
 const bool kRegistered = [] {
