@@ -462,7 +462,7 @@ void TVeskCustomDBGrid::WriteColumns(TWriter* Writer) {
 
 void TVeskCustomDBGrid::ReadColumns(TReader* Reader) {
     FColumns->Clear();
-    Reader->ReadValue();
+    if (Reader->ReadValue() != vaCollection) throw EReadError("Columns: a collection was expected");
     Reader->ReadCollection(FColumns.get());
 }
 

@@ -191,3 +191,28 @@ TEST(GridFrame, StreamHoldsColumnsOnlyWhenCustomised) {
     EXPECT_EQ(copy.GetColumns()->GetColumn(2)->GetTitle()->GetMarker(), tmAscend);
     EXPECT_EQ(copy.GetOrderFields(), "CITY");
 }
+
+namespace {
+// A grid class that publishes neither Columns nor OrderFields reads them through its own readers.
+class TPlainGrid : public TVeskCustomDBGrid {
+    VESK_CLASS(TPlainGrid, TVeskCustomDBGrid)
+public:
+    explicit TPlainGrid(TComponent* AOwner) : TVeskCustomDBGrid(AOwner) {}
+};
+VESK_IMPLEMENT_CLASS(TPlainGrid);
+}  // namespace
+
+TEST(GridFrame, UnpublishedColumnsAreReadThroughTheGridsOwnReaders) {
+    TPlainGrid grid(nullptr);
+    grid.GetColumns()->Add()->SetFieldName("NAME");
+    grid.GetColumns()->Add()->SetFieldName("CITY");
+    grid.GetColumns()->GetColumn(1)->GetTitle()->ToggleMarker(true);
+    TMemoryStream bin;
+    bin.WriteComponent(&grid);
+    bin.SetPosition(0);
+    TPlainGrid copy(nullptr);
+    bin.ReadComponent(&copy);
+    ASSERT_EQ(copy.GetColumns()->GetCount(), 2);
+    EXPECT_EQ(copy.GetColumns()->GetColumn(1)->GetFieldName(), "CITY");
+    EXPECT_EQ(copy.GetColumns()->GetState(), csCustomized);
+}
