@@ -137,7 +137,18 @@ public:
             Form->SetCaption("Vesk Grid — " + Options.Database);
         }
         Grid->SetDataSource(Source);
+        Sample = Options.Database.empty();
+        Query->AfterOpen = [this](TDataSet*) { LimitTextWidths(); };
         Query->Open();
+    }
+
+    // Text columns declared hundreds of characters wide would push the rest off screen; the
+    // tooltip and the editor still show the whole text.
+    void LimitTextWidths() {
+        for (int i = 0; i < Query->GetFields()->GetCount(); ++i) {
+            TField* f = Query->GetFields()->GetField(i);
+            if (f->GetDisplayWidth() > 40) f->SetDisplayWidth(40);
+        }
     }
 
     // Rewrites the ORDER BY clause from the grid's markers and reopens on the same record.
@@ -153,6 +164,7 @@ public:
         if (!current.IsEmptyOrNull()) Query->Locate(keyName, current, {});
     }
 
+    bool Sample = false;
     TForm* Form;
     TSQLiteQuery* Query;
     TDataSource* Source;
@@ -179,7 +191,7 @@ int main(int argc, char** argv) {
         demo.Form->Show();
         if (!shot) return Application->Run();
         Application->ProcessMessages();
-        demo.Grid->GetColumns()->GetColumn(4)->GetTitle()->ToggleMarker(true);
+        if (demo.Sample) demo.Grid->GetColumns()->GetColumn(4)->GetTitle()->ToggleMarker(true);
         demo.Query->MoveBy(3);
         Application->ProcessMessages();
         TBitmap bitmap;
