@@ -168,6 +168,13 @@ void TruncateWithEllipsis(String& Text, TCanvas* Canvas, int MaxWidth) {
     size_t bytes;
     if (static_cast<size_t>(keep) <= ends.size()) bytes = ends[static_cast<size_t>(keep) - 1];
     else bytes = std::min(Text.size(), static_cast<size_t>(std::max(1, Utf8CharSize(Text, 0))));
+    // Character widths are rounded one by one; their sum can fall short of the text's width,
+    // which would push the dots out of the cell.
+    size_t kept = static_cast<size_t>(keep);
+    while (kept > 1 && Canvas->TextWidth(Text.substr(0, bytes) + "...") > MaxWidth) {
+        --kept;
+        bytes = ends[kept - 1];
+    }
     Text = Text.substr(0, bytes) + "...";
 }
 

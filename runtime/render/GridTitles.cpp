@@ -41,6 +41,17 @@ TRect TVeskCustomDBGrid::CalcTitleRect(TVeskColumn* Column, int ARow, TVeskColum
         result = LogicalCellRect(this, canvas, j, MasterCol->Depth(), cw);
     else  // the master has scrolled out to the left
         result = LogicalCellRect(this, canvas, GetLeftCol(), std::min(Column->Depth(), ARow), cw);
+    if (result.IsEmpty()) {
+        // An expanded parent takes no pixels of its own: its title starts at its first
+        // showing descendant.
+        for (int k = MasterCol->GetIndex() + 1; k < FColumns->GetCount(); ++k) {
+            TVeskColumn* c = FColumns->GetColumn(k);
+            if (ColumnAtDepth(c, MasterCol->Depth()) != MasterCol) break;
+            if (!c->GetShowing()) continue;
+            result = LogicalCellRect(this, canvas, DataToRawColumn(k), MasterCol->Depth(), cw);
+            if (!result.IsEmpty()) break;
+        }
+    }
     const bool rtl = UseRightToLeftAlignment() && canvas->GetCanvasOrientation() == coLeftToRight;
     for (int i = Column->GetIndex(); i < FColumns->GetCount(); ++i) {
         if (ColumnAtDepth(FColumns->GetColumn(i), ARow) != MasterCol) break;
