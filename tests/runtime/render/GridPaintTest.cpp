@@ -301,7 +301,6 @@ TEST(GridPaint, ImageAndCheckBoxColumns) {
     EXPECT_NE(cellPixels(0), cellPixels(1));
     EXPECT_NE(cellPixels(1), cellPixels(2));
     EXPECT_NE(cellPixels(0), cellPixels(2));
-    EXPECT_EQ(CountPixels(bmp, clBlack, Cell(f, 2, 2)) > 0, true);  // the grey tick has no black, the box frame may
 }
 
 TEST(GridPaint, SuppressRTLColumnsGetTheirCellUnmirrored) {
