@@ -286,6 +286,8 @@ private:
     friend class TVeskDBGridColumns;
     friend class TVeskColumnTitle;
     void CopyDefaultFont(bool Always);
+    void DropAlwaysShowEditor();
+    bool PickListsShowInText() const;
     void ResetPlainSettings();
     bool LinkActive() const;
     int MeasureZero(int& Overhang, int& AveCharWidth);
