@@ -82,7 +82,11 @@ void BM_FullRepaint(benchmark::State& state) {
     TPaintFixture& f = Fixture();
     f.Query->First();
     f.Repaint();
+    long cells = 0;
+    f.Grid->OnDrawColumnCell = [&](TObject*, const TRect&, int, TVeskColumn*, TGridDrawState) { ++cells; };
     for (auto _ : state) f.Repaint();
+    f.Grid->OnDrawColumnCell = nullptr;
+    state.counters["cells/paint"] = double(cells) / double(state.iterations());
     state.counters["rows"] = f.Grid->GetVisibleRowCount();
     state.counters["cols"] = f.Grid->GetVisibleColCount();
 }
@@ -98,15 +102,22 @@ void BM_ScrollOneRow(benchmark::State& state) {
         f.Grid->Update();
     };
     restart();
+    long cells = 0, steps = 0;
+    f.Grid->OnDrawColumnCell = [&](TObject*, const TRect&, int, TVeskColumn*, TGridDrawState) { ++cells; };
     for (auto _ : state) {
+        ++steps;
         f.Query->Next();
         f.Grid->Update();
         if (f.Query->GetRecNo() > kRows - 100) {
             state.PauseTiming();
+            const long keep = cells;
             restart();
+            cells = keep;
             state.ResumeTiming();
         }
     }
+    f.Grid->OnDrawColumnCell = nullptr;
+    state.counters["cells/step"] = steps ? double(cells) / double(steps) : 0;
 }
 BENCHMARK(BM_ScrollOneRow)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
