@@ -78,6 +78,31 @@ TEST(GridPaint, EventsFireInOrderForThePaintedRow) {
     }
 }
 
+TEST(GridPaint, HandlersCanAskForTheDefaultContent) {
+    TGridFixture f(2);
+    TVeskDBGrid* g = f.Grid;
+    g->SetDefaultDrawing(false);
+    TBitmap bmp;
+    const TRect cell = Cell(f, 1, 0);
+    int paints = 0;
+    g->OnPaintColumnCell = [&](TObject*, const TRect&, int col, TVeskColumn*, bool, TSelections, TColor& c, TFont*,
+                               TPersistent*&) {
+        if (col == 1) {
+            ++paints;
+            c = clYellow;
+        }
+    };
+    g->OnDrawColumnCell = [&](TObject*, const TRect& r, int col, TVeskColumn* column, TGridDrawState state) {
+        if (col == 1) g->DefaultDrawColumnCell(r, col, column, state);
+        if (col == 2) g->DefaultDrawDataCell(r, column->GetField(), state);
+    };
+    Snapshot(g, bmp);
+    EXPECT_EQ(paints, 2);    // once per row, from DefaultDrawColumnCell
+    EXPECT_GT(CountPixels(bmp, clYellow, cell), cell.Width() * cell.Height() / 2);
+    EXPECT_GT(CountPixels(bmp, clBlack, cell), 0);
+    EXPECT_GT(CountPixels(bmp, clBlack, Cell(f, 2, 0)), 0);
+}
+
 TEST(GridPaint, InactiveLinkFillsCellsAndFiresNoEvents) {
     TGridFixture f(3, false);
     f.Grid->GetColumns()->Add()->SetColor(clYellow);
