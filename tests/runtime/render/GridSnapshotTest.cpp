@@ -112,5 +112,21 @@ TEST(GridSnapshot, HeadersMarkersObjectAndCheckBoxColumns) {
     g.Save("grid-collapsed.png");
 }
 
+TEST(GridSnapshot, FixedStylesWithPressedAndHotTitles) {
+    for (TFixedStyle style : {fsDefault, fsSoft, fsNice, fsFlat, fsFine, fsMild}) {
+        TSnapshotGrid g;
+        g.Decorate();
+        g.Grid->SetFixedStyle(style);
+        g.Grid->SetGridLineWidth(2);
+        g.Grid->SetPressedColumn(g.Grid->FindColumn("NAME"));
+        g.Grid->SetButtonPressed(true);
+        Application->ProcessMessages();
+        g.Save("grid-style-" + IntToStr(int(style)) + "-pressed.png");
+        g.Grid->SetButtonPressed(false);
+        g.Grid->SetHotButton(true);
+        g.Save("grid-style-" + IntToStr(int(style)) + "-hot.png");
+    }
+}
+
 }  // namespace
 }  // namespace vesk::test
