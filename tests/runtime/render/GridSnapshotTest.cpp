@@ -26,13 +26,14 @@ TMemDataSet* MakeOrders(TComponent* Owner) {
     addr->GetChildDefs()->Add("ZIP", ftString, 6);
     defs->Add("PAID", ftBoolean);
     defs->Add("AMOUNT", ftFloat);
+    defs->Add("MARK", ftInteger);
     ds->SetObjectView(true);
     ds->CreateDataSet();
     const char* names[] = {"Ann Archer", "Bob Brown with a rather long name", "Cid", "Dee Dawson", "Eve"};
     const char* cities[] = {"Oslo", "Rome", "Lima", "Kyiv", "Doha"};
     for (int i = 0; i < 12; ++i)
         ds->AppendRecord({i + 1, names[i % 5], VarArrayOf({cities[i % 5], IntToStr(1000 + i)}), i % 3 == 0,
-                          10.5 * (i + 1)});
+                          10.5 * (i + 1), i % 9 - 1});
     ds->First();
     return ds;
 }
@@ -69,6 +70,9 @@ struct TSnapshotGrid {
             }
         }
         Grid->FindColumn("NAME")->SetWidth(150);
+        Grid->FindColumn("MARK")->SetImages(Grid->GetDefaultIndicators());  // -1 and 8: no image, the text
+        Grid->FindColumn("MARK")->SetTransparent(true);
+        Grid->FindColumn("MARK")->SetWidth(40);
         Grid->FindColumn("NAME")->GetTitle()->SetMarkerIndex(0);
         Grid->FindColumn("AMOUNT")->GetTitle()->SetMarkerIndex(3);
         Grid->FindColumn("AMOUNT")->GetTitle()->SetAlignment(taRightJustify);
