@@ -100,8 +100,9 @@ void DrawTextOffscreen(TCanvas* Canvas, const TRect& Rect, int DX, int DY, Strin
     else bc->FillRect(s);
     HDC dc = bc->GetHandle();
     SetBkMode(dc, TRANSPARENT);
-    if (IsRightToLeftCanvas(Canvas)) ChangeBiDiModeAlignment(Alignment);
-    (void)RightToLeft;
+    // The bitmap is copied back unmirrored, so it is laid out as the cell will look: mirrored
+    // alignment for right-to-left text, the given one otherwise (as the direct path shows it).
+    if (IsRightToLeftCanvas(Canvas) && RightToLeft) ChangeBiDiModeAlignment(Alignment);
     const int lineHeight = bc->TextHeight("Wg");
     const int capacity = LineCapacity(h, DY, lineHeight, VAlignment);
     const int limit = w - 1 - DX;

@@ -173,6 +173,42 @@ TEST_F(DrawRoutines, DitheredColoursGoThroughTheWorkBitmap) {
     }
 }
 
+// A mirrored canvas over a bitmap, as a right-to-left grid paints.
+void Mirror(TCanvas* C, int Width, int Height) {
+    HDC dc = C->GetHandle();
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowOrgEx(dc, Width, 0);
+    SetViewportExtEx(dc, Width, Height);
+    SetWindowExtEx(dc, -Width, Height);
+}
+
+void Unmirror(TCanvas* C) {
+    SetMapMode(C->GetHandle(), MM_TEXT);
+    SetWindowOrgEx(C->GetHandle(), 0, 0);
+}
+
+TEST_F(DrawRoutines, BothPathsPlaceTextAlikeOnAMirroredCanvas) {
+    auto grid = std::make_unique<TVeskDBGrid>(nullptr);
+    const TColor odd = static_cast<TColor>(RGB(0x13, 0x57, 0x9B));
+    const TRect cell(20, 10, 140, 40);
+    for (bool rtl : {false, true})
+        for (TAlignment a : {taLeftJustify, taRightJustify}) {
+            TRect ink[2];
+            for (int reduced = 0; reduced < 2; ++reduced) {
+                Paint(Bmp, 200, 80, clWhite);
+                Mirror(C, 200, 80);
+                SetDCBitsPerPixel(C->GetHandle(), reduced ? 16 : 32);
+                C->GetBrush()->SetColor(odd);
+                DrawCellText(C, cell, 2, 2, "Wg", a, rtl, true, true, tvTopJustify);
+                SetDCBitsPerPixel(C->GetHandle(), 32);
+                Unmirror(C);
+                ink[reduced] = InkBounds(Bmp, odd, TRect(200 - cell.Right, cell.Top, 200 - cell.Left, cell.Bottom));
+            }
+            // Within a pixel or two: the two paths keep different right margins.
+            EXPECT_NEAR(ink[0].Left, ink[1].Left, 2) << "rtl " << rtl << " alignment " << a;
+        }
+}
+
 // --- pictures ---------------------------------------------------------------------------------
 struct TImageCase {
     TImageDraw Mode;
@@ -235,15 +271,6 @@ TEST_F(DrawRoutines, TilingIsAnchoredToTheGridOrToTheCell) {
         expectPattern(mode, 0, 0);
         expectPattern(mode, 3, 5);
     }
-}
-
-// A mirrored canvas over a bitmap, as a right-to-left grid paints.
-void Mirror(TCanvas* C, int Width, int Height) {
-    HDC dc = C->GetHandle();
-    SetMapMode(dc, MM_ANISOTROPIC);
-    SetWindowOrgEx(dc, Width, 0);
-    SetViewportExtEx(dc, Width, Height);
-    SetWindowExtEx(dc, -Width, Height);
 }
 
 TEST_F(DrawRoutines, ImageListImagesKeepTheirLookUnlessTheyMayMirror) {
