@@ -84,11 +84,14 @@ void TVeskCustomDBGrid::DrawFillerImage(const TRect& Rect) {
 void TVeskCustomDBGrid::DrawFixedEdges(TCanvas* Canvas, TRect& Rect, TVeskColumn* Column, bool PressedLook,
                                        TGridDrawState AState, int ARow) {
     if (!AState.Contains(gdFixed)) return;
-    const bool soft = FFixedStyle == fsSoft || FFixedStyle == fsFlat || FFixedStyle == fsMild;
-    const bool flat = FFixedStyle == fsNice || FFixedStyle == fsFlat || FFixedStyle == fsFine || FFixedStyle == fsMild;
-    const bool fine = FFixedStyle == fsFine || FFixedStyle == fsMild;
+    // The style's flags only count where the cell has its 3D edges (both kinds of lines).
+    const bool lines = FOptions.Contains(dgColLines) && FOptions.Contains(dgRowLines);
+    const bool soft = lines && (FFixedStyle == fsSoft || FFixedStyle == fsFlat || FFixedStyle == fsMild);
+    const bool flat = lines && (FFixedStyle == fsNice || FFixedStyle == fsFlat || FFixedStyle == fsFine ||
+                                FFixedStyle == fsMild);
+    const bool fine = lines && (FFixedStyle == fsFine || FFixedStyle == fsMild);
     HDC dc = Canvas->GetHandle();
-    if (FOptions.Contains(dgColLines) && FOptions.Contains(dgRowLines)) {
+    if (lines) {
         Rect.Inflate(1, 1);
         if (fine) {
             // The raised edge also covers the grid line right of and below the cell.
