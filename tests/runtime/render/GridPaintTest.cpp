@@ -260,6 +260,22 @@ TEST(GridPaint, IndicatorDrawingAndSwallowedCalcExceptions) {
     EXPECT_EQ(calls, 3);
 }
 
+TEST(GridPaint, FineStylesRaiseTheGridLineNextToFixedCells) {
+    TGridFixture f(2);
+    const TColor shadow = static_cast<TColor>(ColorToRGB(clBtnShadow));
+    for (TFixedStyle style : {fsDefault, fsSoft, fsNice, fsFlat, fsFine, fsMild}) {
+        f.Grid->SetFixedStyle(style);
+        f.Pump();
+        TBitmap bmp;
+        Snapshot(f.Grid, bmp);
+        const TRect r = f.Grid->CellRect(0, f.Grid->GetTitleOffset());
+        const TColor line = PixelAt(bmp, r.Right, (r.Top + r.Bottom) / 2);
+        const bool fine = style == fsFine || style == fsMild;
+        EXPECT_EQ(line == shadow, fine) << "style " << style;
+        EXPECT_EQ(PixelAt(bmp, (r.Left + r.Right) / 2, r.Bottom) == shadow, fine) << "style " << style;
+    }
+}
+
 TEST(GridPaint, FillerImageFollowsFillerIndex) {
     TGridFixture f(2);
     auto fillerInk = [&](int index) {
