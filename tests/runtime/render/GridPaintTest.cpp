@@ -182,6 +182,32 @@ TEST(GridPaint, HighlightMultiSelectionAndDisabledText) {
     EXPECT_GT(CountPixels(bmp, clHighlight, marked), 0);
 }
 
+TEST(GridPaint, FixedColumnsKeepTheFixedLookInSelectedRows) {
+    TGridFixture f(3);
+    f.Grid->SetFixedCols(1);
+    f.Grid->SetOptions(f.Grid->GetOptions() + dgMultiSelect);
+    f.DataSet->SetRecNo(2);
+    f.Grid->GetBookmarks()->SetCurrentRowSelected(true);
+    std::vector<std::pair<int, TSelections>> seen;
+    f.Grid->OnPaintColumnCell = [&](TObject*, const TRect&, int col, TVeskColumn*, bool highlight, TSelections s,
+                                    TColor&, TFont*, TPersistent*&) {
+        if (f.Grid->GetDrawnRecordOffset() == 0) seen.push_back({col * 2 + highlight, s});
+    };
+    TBitmap bmp;
+    Snapshot(f.Grid, bmp);
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen[0].first, 0);  // the fixed column: not highlighted
+    EXPECT_TRUE(seen[0].second.Contains(slCellFixed));
+    EXPECT_EQ(seen[1].first, 3);  // the next one is
+    const TRect fixed = Cell(f, 0, 1);
+    EXPECT_EQ(CountPixels(bmp, clHighlight, fixed), 0);
+    TRect inner = fixed;
+    inner.Inflate(-2, -2);
+    EXPECT_GT(CountPixels(bmp, f.Grid->GetFixedColor(), inner), inner.Width() * inner.Height() / 2);
+    // The 3D edge lies on the cell's own border, not one pixel inside.
+    EXPECT_EQ(PixelAt(bmp, fixed.Left + 3, fixed.Top), static_cast<TColor>(ColorToRGB(clBtnHighlight)));
+}
+
 TEST(GridPaint, IndicatorImagePerRecordState) {
     TGridFixture f(6);
     TVeskDBGrid* g = f.Grid;
