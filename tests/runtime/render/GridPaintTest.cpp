@@ -103,6 +103,20 @@ TEST(GridPaint, HandlersCanAskForTheDefaultContent) {
     EXPECT_GT(CountPixels(bmp, clBlack, Cell(f, 2, 0)), 0);
 }
 
+TEST(GridPaint, WhileLoadingEveryCellShowsTheGridColour) {
+    TGridFixture f(3);
+    f.Grid->SetColor(clAqua);
+    f.Grid->SetLoading(true);
+    int events = 0;
+    f.Grid->OnDrawColumnCell = [&](TObject*, const TRect&, int, TVeskColumn*, TGridDrawState) { ++events; };
+    TBitmap bmp;
+    Snapshot(f.Grid, bmp);
+    f.Grid->SetLoading(false);
+    EXPECT_EQ(events, 0);
+    for (const TRect& r : {f.Grid->CellRect(0, 0), Cell(f, 1, -1), Cell(f, 1, 1)})
+        EXPECT_EQ(CountPixels(bmp, clAqua, r), r.Width() * r.Height());
+}
+
 TEST(GridPaint, InactiveLinkFillsCellsAndFiresNoEvents) {
     TGridFixture f(3, false);
     f.Grid->GetColumns()->Add()->SetColor(clYellow);
