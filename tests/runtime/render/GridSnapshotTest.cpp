@@ -72,6 +72,9 @@ struct TSnapshotGrid {
         Grid->FindColumn("NAME")->SetWidth(150);
         Grid->FindColumn("MARK")->SetImages(Grid->GetDefaultIndicators());  // -1 and 8: no image, the text
         Grid->FindColumn("MARK")->SetTransparent(true);
+        Grid->SetTitleImages(Grid->GetDefaultIndicators());
+        Grid->FindColumn("ADDR.CITY")->GetTitle()->SetImageIndex(2);
+        Grid->FindColumn("MARK")->GetTitle()->SetImageIndex(3);
         Grid->FindColumn("MARK")->SetWidth(40);
         Grid->FindColumn("NAME")->GetTitle()->SetMarkerIndex(0);
         Grid->FindColumn("AMOUNT")->GetTitle()->SetMarkerIndex(3);
