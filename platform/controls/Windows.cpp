@@ -14,6 +14,7 @@
 #include "platform/controls/Windows.h"
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <chrono>
 #include <deque>
@@ -586,16 +587,16 @@ int ScrollWindowEx(HWND Wnd, Integer Dx, Integer Dy, const TRect* ScrollRect, co
     // Move the pixels: dest receives what was at dest - (Dx, Dy).
     if (!dest.IsEmpty()) {
         TRasterImage& img = Wnd->Buffer;
-        const Integer w = dest.Width();
-        std::vector<TPixel> rows(static_cast<size_t>(w) * static_cast<size_t>(dest.Height()));
-        for (Integer y = dest.Top; y < dest.Bottom; ++y) {
-            const TPixel* s = img.Scanline(y - Dy) + (dest.Left - Dx);
-            std::copy(s, s + w, rows.begin() + static_cast<ptrdiff_t>(y - dest.Top) * w);
-        }
-        for (Integer y = dest.Top; y < dest.Bottom; ++y) {
-            auto first = rows.begin() + static_cast<ptrdiff_t>(y - dest.Top) * w;
-            std::copy(first, first + w, img.Scanline(y) + dest.Left);
-        }
+        const size_t bytes = static_cast<size_t>(dest.Width()) * sizeof(TPixel);
+        // In place, rows in the order that never reads a row already overwritten; memmove
+        // copes with the overlap within a row.
+        auto moveRow = [&](Integer y) {
+            std::memmove(img.Scanline(y) + dest.Left, img.Scanline(y - Dy) + (dest.Left - Dx), bytes);
+        };
+        if (Dy > 0)
+            for (Integer y = dest.Bottom - 1; y >= dest.Top; --y) moveRow(y);
+        else
+            for (Integer y = dest.Top; y < dest.Bottom; ++y) moveRow(y);
     }
 
     // The update region moves with the pixels.

@@ -526,12 +526,18 @@ TStrings* TVeskColumn::GetPickList() {
     return FPickList.get();
 }
 
+bool TVeskColumn::PickListsShowInText() const {
+    return FPickOptions.Contains(poListItemsOnly) || FPickOptions.Contains(poSelectPickText) ||
+           FPickOptions.Contains(poStoreItemIndex);
+}
+
 void TVeskColumn::SetPickList(TStrings* Value) {
     if (!Value) {
         FPickList.reset();
         return;
     }
     GetPickList()->Assign(Value);
+    if (PickListsShowInText()) Changed(false);
 }
 
 TStrings* TVeskColumn::GetPickText() {
@@ -545,6 +551,7 @@ void TVeskColumn::SetPickText(TStrings* Value) {
         return;
     }
     GetPickText()->Assign(Value);
+    if (PickListsShowInText()) Changed(false);
 }
 
 void TVeskColumn::SetPopupMenu(TPopupMenu* Value) {
@@ -555,7 +562,14 @@ void TVeskColumn::SetPopupMenu(TPopupMenu* Value) {
 void TVeskColumn::SetImages(TImageList* Value) {
     if (FImages == Value) return;
     FImages = Value;
-    if (Value && GetGrid()) Value->FreeNotification(GetGrid());
+    if (Value && GetGrid()) {
+        TVeskCustomDBGrid* g = GetGrid();
+        Value->FreeNotification(g);
+        // A list without a background colour chosen at design time draws best transparent.
+        const TComponentState st = g->GetComponentState();
+        if (st.Contains(csDesigning) && !st.Contains(csLoading) && !FTransparent && Value->GetBkColor() == clNone)
+            FTransparent = true;
+    }
     Changed(false);
 }
 
@@ -572,13 +586,46 @@ void TVeskColumn::SetToolTipsWidth(TToolTipsWidth Value) { SetNotify(FToolTipsWi
 void TVeskColumn::SetTransparentColor(TColor Value) { SetNotify(FTransparentColor, Value); }
 void TVeskColumn::SetPickOptions(TVeskPickOptions Value) { SetNotify(FPickOptions, Value); }
 void TVeskColumn::SetSuppressRTL(bool Value) { SetNotify(FSuppressRTL, Value); }
-// Check boxes, images and automatic numbers refine these setters.
-void TVeskColumn::SetShowEdit(bool Value) { SetNotify(FShowEdit, Value); }
-void TVeskColumn::SetImageDraw(TImageDraw Value) { SetNotify(FImageDraw, Value); }
+// A column without an editor (no editing, check boxes, automatic numbers) cannot keep the
+// grid's editor always shown.
+void TVeskColumn::DropAlwaysShowEditor() {
+    if (TVeskCustomDBGrid* g = GetGrid()) {
+        const TVeskDBGridOptions opts = g->GetOptions();
+        if (opts.Contains(dgAlwaysShowEditor)) g->SetOptions(opts - dgAlwaysShowEditor);
+    }
+}
+
+void TVeskColumn::SetShowEdit(bool Value) {
+    if (Value == FShowEdit) return;
+    FShowEdit = Value;
+    if (!Value) DropAlwaysShowEditor();
+    Changed(false);
+}
+
+// Check boxes are drawn at their own size: no scaling, stretching or tiling.
+void TVeskColumn::SetImageDraw(TImageDraw Value) {
+    if (FCheckBox && Value > idCenter) Value = idCenter;
+    SetNotify(FImageDraw, Value);
+}
 void TVeskColumn::SetImageOffsetX(int Value) { SetNotify(FImageOffsetX, Value); }
 void TVeskColumn::SetImageOffsetY(int Value) { SetNotify(FImageOffsetY, Value); }
-void TVeskColumn::SetCheckBox(bool Value) { SetNotify(FCheckBox, Value); }
-void TVeskColumn::SetAutoNumber(bool Value) { SetNotify(FAutoNumber, Value); }
+
+void TVeskColumn::SetCheckBox(bool Value) {
+    if (Value == FCheckBox) return;
+    FCheckBox = Value;
+    if (Value) {
+        SetImageDraw(FImageDraw);
+        DropAlwaysShowEditor();
+    }
+    Changed(false);
+}
+
+void TVeskColumn::SetAutoNumber(bool Value) {
+    if (Value == FAutoNumber) return;
+    FAutoNumber = Value;
+    if (Value) DropAlwaysShowEditor();
+    Changed(false);
+}
 
 String TVeskColumn::DefaultCheckBoxValues() { return String(STextTrue) + ";" + STextFalse; }
 

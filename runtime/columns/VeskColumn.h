@@ -270,6 +270,15 @@ public:
     virtual TVeskColumnTitle* CreateTitle();
     virtual void RestoreDefaults();
 
+    // Check boxes and images of the current record's cell (the painted one while painting).
+    bool IsCheckBoxValue(bool Value);
+    int GetCheckBoxImageIndex();
+    // A new bitmap into Bitmap, or nullptr (Bitmap untouched) when there is none.
+    TBitmap* GetCheckBoxImage(std::unique_ptr<TBitmap>& Bitmap);
+    int GetImageIndex();
+    TBitmap* GetImage(int Index, std::unique_ptr<TBitmap>& Bitmap);
+    void ToggleCheckBoxValue();
+
     // Notifies the collection: nullptr (a layout) when AllItems, else this column only.
     void NotifyChanged(bool AllItems) { Changed(AllItems); }
 
@@ -277,6 +286,8 @@ private:
     friend class TVeskDBGridColumns;
     friend class TVeskColumnTitle;
     void CopyDefaultFont(bool Always);
+    void DropAlwaysShowEditor();
+    bool PickListsShowInText() const;
     void ResetPlainSettings();
     bool LinkActive() const;
     int MeasureZero(int& Overhang, int& AveCharWidth);

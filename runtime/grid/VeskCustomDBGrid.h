@@ -424,6 +424,39 @@ protected:
     void DrawFixedEdges(TCanvas* Canvas, TRect& Rect, TVeskColumn* Column, bool PressedLook, TGridDrawState AState,
                         int ARow);
 
+    // --- drawing ---
+public:
+    // Default content of a data or field cell, for OnDrawColumnCell / OnDrawDataCell handlers.
+    void DefaultDrawColumnCell(const TRect& Rect, int DataCol, TVeskColumn* Column, TGridDrawState State);
+    void DefaultDrawDataCell(const TRect& Rect, TField* Field, TGridDrawState State);
+    // Title geometry and hit tests (ARow is the absolute title row; MasterCol receives the
+    // column whose title covers that row, nullptr when there is none).
+    TRect CalcTitleRect(TVeskColumn* Column, int ARow, TVeskColumn*& MasterCol);
+    TRect HeaderRect(TVeskColumn* Column, int Index, const TRect& TitleRect, TRect& VisibleRect);
+    int HeaderRow(int Y, TVeskColumn* Column);
+    bool PtInExpandButton(int X, int Y, TVeskColumn*& Column);
+    int GetTitleHeight();
+    // State of the title buttons, kept by the mouse handling and drawn by the painting.
+    TVeskColumn* GetPressedColumn() const { return FPressedColumn; }
+    void SetPressedColumn(TVeskColumn* Value) { FPressedColumn = Value; }
+    bool GetButtonPressed() const { return FButtonPressed; }
+    void SetButtonPressed(bool Value) { FButtonPressed = Value; }
+    bool GetHotButton() const { return FHotButton; }
+    void SetHotButton(bool Value) { FHotButton = Value; }
+    // Highlight and selections of the data cell being painted (meaningful inside its events).
+    bool GetCellHighlight() const { return FCellHighlight; }
+    TSelections GetCellSelections() const { return FCellSelections; }
+
+protected:
+    void WMEraseBkgnd(TMessage& Message) override;
+    // Turns a right-to-left cell to left-to-right for a column with SuppressRTL, and back.
+    void SwitchCellOrientation(TRect& Rect, bool LeftToRight);
+    // The image of a data cell for the painted row: from Images, the check box or a graphic
+    // field. Temp owns a bitmap made for it.
+    TPersistent* CellImage(TVeskColumn* Column, std::unique_ptr<TBitmap>& Temp);
+    void DrawCellContent(const TRect& Rect, int DataCol, TVeskColumn* Column, int Margin, const String& Text);
+    bool InTitleRow(int ARow) const { return ARow < FTitleOffset; }
+
 private:
     friend class TVeskGridDataLink;
     void DropPassThroughColumns();
@@ -539,6 +572,12 @@ private:
     String FOrderFieldsText;
     String FOrderSnapshot;
     int FOrderUpdateCount = 0;
+
+    // --- drawing ---
+    TVeskColumn* FPressedColumn = nullptr;
+    bool FButtonPressed = false;
+    bool FHotButton = false;
+    Integer FSwitchedTextFlags = 0;
 };
 
 class TVeskDBGrid : public TVeskCustomDBGrid {
