@@ -84,7 +84,7 @@ void SetUpOrderColumns(TVeskDBGrid* Grid) {
         int Width;
     };
     static const TColumnSpec specs[] = {
-        {"id", "Order", "", 56},          {"customer", "Customer", "Customer", 150},
+        {"id", "Order", "", 56},          {"customer", "Name", "Customer", 150},
         {"city", "City", "Customer", 96}, {"ordered", "Date", "Order", 84},
         {"amount", "Amount", "Order", 84}, {"paid", "Paid", "Order|Payment", 44},
         {"status", "Status", "Order|Payment", 78}, {"note", "Note", "", 260},
@@ -108,6 +108,7 @@ void SetUpOrderColumns(TVeskDBGrid* Grid) {
         c->SetWidth(s.Width);
     }
     cols->GetColumn(5)->SetAlignment(taRightJustify);
+    cols->GetColumn(6)->SetCheckBox(true);
 }
 
 class TDemo {
