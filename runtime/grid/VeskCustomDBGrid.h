@@ -172,7 +172,7 @@ public:
     bool IsGridThemed() const { return false; }
 
     // Editor text
-    const String& GetEditText() const { return FEditText; }
+    const String& GetEditTextValue() const { return FEditText; }
     void SetEditTextValue(const String& Value) { FEditText = Value; }
 
     // Appearance
