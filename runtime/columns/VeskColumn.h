@@ -242,6 +242,9 @@ public:
     static String DefaultCheckBoxValues();
     TCheckBoxToggle GetCheckBoxToggle() const { return FCheckBoxToggle; }
     void SetCheckBoxToggle(TCheckBoxToggle Value) { FCheckBoxToggle = Value; }
+    // Flips the check state of the current record (the field value, or the row's selection for
+    // a column without a field).
+    void ToggleCheckBoxValue();
     int GetBaseWidth() const { return FBaseWidth; }
     void SetBaseWidth(int Value) { FBaseWidth = Value; }
     Byte GetStretchState() const { return FStretchState; }
