@@ -256,8 +256,10 @@ void TInplaceEdit::Hide() {
     if (!GetVisible()) return;
     const bool hadFocus = HandleAllocated() && Focused();
     Invalidate();
-    SetVisible(false);
+    // The focus goes back to the grid before the window hides: hiding a focused window would
+    // hand it to the form, and the grid would be told it lost the focus.
     if (hadFocus && FGrid && FGrid->HandleAllocated()) vesk::SetFocus(FGrid->GetHandle());
+    SetVisible(false);
 }
 
 void TInplaceEdit::SetFocus() {

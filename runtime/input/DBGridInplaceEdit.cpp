@@ -72,6 +72,12 @@ void TDBGridInplaceEdit::UpdateContents() {
     }
 }
 
+// A changed key is a change of another field than the one shown: the grid does not refresh the
+// editor by itself.
+void TDBGridInplaceEdit::RefreshLookupText() {
+    if (TVeskCustomDBGrid* grid = DBGrid()) grid->InvalidateEditor();
+}
+
 // --- the lists ------------------------------------------------------------------------------
 void TDBGridInplaceEdit::DropDown() {
     if (GetListVisible()) return;
@@ -138,7 +144,10 @@ void TDBGridInplaceEdit::CloseUp(bool Accept) {
     if (!grid || !column || !column->GetField()) return;
     if (lookup) {
         TField* keyField = LookupKeyField();
-        if (keyField && keyField->CanModify() && grid->GetDataLink()->Edit()) keyField->SetValue(key);
+        if (keyField && keyField->CanModify() && grid->GetDataLink()->Edit()) {
+            keyField->SetValue(key);
+            RefreshLookupText();
+        }
     } else if (EditCanModify()) {
         column->GetField()->SetText(grid->ColSetText(column, item));
     }
@@ -217,6 +226,7 @@ bool TDBGridInplaceEdit::SelectNextValue(bool Next) {
             lookup->Last();
         }
         if (!lookup->IsEmpty()) keyField->SetValue(lookup->FieldByName(field->GetLookupKeyFields())->GetValue());
+        RefreshLookupText();
         SelectAll();
         return true;
     }
@@ -245,6 +255,7 @@ bool TDBGridInplaceEdit::ClearValue() {
         TField* keyField = LookupKeyField();
         if (!keyField || !keyField->CanModify() || !grid->GetDataLink()->Edit()) return false;
         keyField->SetText(String());
+        RefreshLookupText();
         SelectAll();
         return true;
     }

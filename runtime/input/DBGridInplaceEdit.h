@@ -51,6 +51,7 @@ private:
     TVeskColumn* Column() const;
     bool LookupListActive() const { return FDataList && GetActiveList() == FDataList; }
     TField* LookupKeyField() const;
+    void RefreshLookupText();
     bool SelectNextValue(bool Next);
     bool ClearValue();
 
