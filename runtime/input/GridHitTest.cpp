@@ -31,9 +31,16 @@ TRect TVeskCustomDBGrid::CalcTitleRect(TVeskColumn* Column, int ARow, TVeskColum
     else
         result = CellRect(GetLeftCol(), std::min(Column->Depth(), ARow));
     const bool rightToLeft = UseRightToLeftAlignment() && GetCanvas()->GetCanvasOrientation() == coLeftToRight;
+    // An expanded parent hides its own grid column: the title starts at its first child in view.
+    bool fromChild = result.IsEmpty();
     for (int i = Column->GetIndex(); i < FColumns->GetCount(); ++i) {
         if (ColumnAtDepth(FColumns->GetColumn(i), ARow) != MasterCol) break;
         const TRect r = CellRect(DataToRawColumn(i), ARow);
+        if (fromChild) {
+            if (r.IsEmpty()) continue;
+            result = CellRect(DataToRawColumn(i), MasterCol->Depth());
+            fromChild = false;
+        }
         if (!rightToLeft) {
             if (r.Right == 0) break;
             result.Right = std::max(result.Right, r.Right);

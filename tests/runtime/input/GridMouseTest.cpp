@@ -418,3 +418,91 @@ TEST_F(GridMouse, DesignerTakesTheMouseOnlyWhereSizingIsAllowed) {
 
 }  // namespace
 }  // namespace vesk::test
+
+namespace vesk::test {
+namespace {
+
+// A grid over object fields: ID, ADDR (CITY, ZIP), PHONES (two), NOTE; title rows by depth.
+class GridObjectFields : public GridInput {
+protected:
+    void SetUp() override {
+        GridInput::SetUp();
+        auto* ds = new TMemDataSet(F.Form);
+        TFieldDefs* defs = ds->GetFieldDefs();
+        defs->Add("ID", ftInteger);
+        TFieldDef* addr = defs->Add("ADDR", ftADT);
+        addr->GetChildDefs()->Add("CITY", ftString, 12);
+        addr->GetChildDefs()->Add("ZIP", ftString, 5);
+        TFieldDef* phones = defs->Add("PHONES", ftArray, 2);
+        phones->GetChildDefs()->Add("PHONE", ftString, 8);
+        defs->Add("NOTE", ftString, 10);
+        ds->SetObjectView(true);
+        ds->CreateDataSet();
+        ds->AppendRecord({1, VarArrayOf({"Oslo", "0150"}), VarArrayOf({"111", "222"}), "n"});
+        ds->First();
+        auto* source = new TDataSource(F.Form);
+        source->SetDataSet(ds);
+        G->SetDataSource(source);
+        G->GetColumns()->SetState(csCustomized);
+        TGridFixture::Pump();
+    }
+    int Raw(const char* Name) { return G->ColumnByName(Name)->GetIndex() + G->GetIndicatorOffset(); }
+    // Drags the title at P sideways to Q.
+    void Drag(TPoint P, TPoint Q) {
+        Press(G, P);
+        MoveTo(G, TPoint(P.X + Mouse->GetDragThreshold() + 1, P.Y));
+        MoveTo(G, Q);
+        Release(G, Q);
+    }
+};
+
+TEST_F(GridObjectFields, TitlesAboveAChildBelongToItsParent) {
+    ASSERT_EQ(G->GetTitleOffset(), 2);
+    ASSERT_EQ(ColumnOrder(), "ID ADDR ADDR.CITY ADDR.ZIP PHONES PHONES[0] PHONES[1] NOTE");
+    const TPoint parentRow = CellCenter(G, Raw("ADDR.ZIP"), 0);
+    const TPoint childRow = CellCenter(G, Raw("ADDR.ZIP"), 1);
+    EXPECT_EQ(G->MouseCoord(parentRow.X, parentRow.Y).X, Raw("ADDR"));
+    EXPECT_EQ(G->MouseCoord(childRow.X, childRow.Y).X, Raw("ADDR.ZIP"));
+    TVeskColumn* master = nullptr;
+    const TRect group = G->CalcTitleRect(G->ColumnByName("ADDR.CITY"), 0, master);
+    EXPECT_EQ(master, G->ColumnByName("ADDR"));
+    EXPECT_EQ(group.Left, G->CellRect(Raw("ADDR.CITY"), 0).Left);
+    EXPECT_EQ(group.Right, G->CellRect(Raw("ADDR.ZIP"), 0).Right);
+
+    // The line right of CITY sizes it from its own row only.
+    const int line = G->CellRect(Raw("ADDR.CITY"), 1).Right;
+    Press(G, TPoint(line, parentRow.Y));
+    EXPECT_NE(G->GetGridState(), gsColSizing);
+    Release(G, TPoint(line, parentRow.Y));
+    Press(G, TPoint(line, childRow.Y));
+    EXPECT_EQ(G->GetGridState(), gsColSizing);
+    Release(G, TPoint(line, childRow.Y));
+}
+
+TEST_F(GridObjectFields, DraggedColumnsStayInTheirGroupAndGroupsMoveWhole) {
+    // A child dropped outside its group lands at the group's edge.
+    Drag(CellCenter(G, Raw("ADDR.ZIP"), 1), CellCenter(G, Raw("ID"), 1));
+    EXPECT_EQ(ColumnOrder(), "ID ADDR ADDR.ZIP ADDR.CITY PHONES PHONES[0] PHONES[1] NOTE");
+    // A group dropped on another group lands after the whole of it.
+    Drag(CellCenter(G, Raw("ADDR.ZIP"), 0), CellCenter(G, Raw("PHONES[0]"), 0));
+    EXPECT_EQ(ColumnOrder(), "ID PHONES PHONES[0] PHONES[1] ADDR ADDR.ZIP ADDR.CITY NOTE");
+}
+
+TEST_F(GridObjectFields, ExpandButtonsFoldAGroup) {
+    std::vector<String> expanded;
+    G->OnColExpand = [&](TVeskColumn* c) { expanded.push_back(c->GetFieldName()); };
+    TVeskColumn* master = nullptr;
+    const TRect group = G->CalcTitleRect(G->ColumnByName("ADDR.CITY"), 0, master);
+    const TPoint button(group.Right - 3, (group.Top + group.Bottom) / 2);
+    TVeskColumn* hit = nullptr;
+    ASSERT_TRUE(G->PtInExpandButton(button.X, button.Y, hit));
+    EXPECT_EQ(hit, G->ColumnByName("ADDR"));
+    EXPECT_FALSE(G->PtInExpandButton(group.Left + 3, button.Y, hit));
+    Click(G, button);
+    EXPECT_FALSE(G->ColumnByName("ADDR")->GetExpanded());
+    EXPECT_EQ(expanded, std::vector<String>{"ADDR"});
+    EXPECT_EQ(G->GetOrderFields(), "");  // no title click
+}
+
+}  // namespace
+}  // namespace vesk::test
