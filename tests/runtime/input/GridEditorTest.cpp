@@ -138,6 +138,31 @@ TEST_F(GridEditor, NumericPlusAndMinusStepThroughTheListAndTypeNothing) {
     EXPECT_EQ(editor->GetText(), "+");
 }
 
+TEST_F(GridEditor, DoubleClickStepsToTheNextValue) {
+    Col(1)->GetPickList()->SetText("Ann\nBob");
+    TDBGridInplaceEdit* editor = Edit(1);
+    editor->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, PointToLParam(TPoint(3, 3)));
+    EXPECT_EQ(Name()->GetAsString(), "Bob");
+    // Not on the button, which has its own double-click.
+    editor->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, PointToLParam(TPoint(editor->GetWidth() - 2, 3)));
+    EXPECT_EQ(Name()->GetAsString(), "Bob");
+}
+
+TEST_F(GridEditor, EllipsisButtonRaisesOnEditButtonClick) {
+    Col(1)->SetButtonStyle(cbsEllipsis);
+    int clicks = 0;
+    G->OnEditButtonClick = [&](TObject* sender) {
+        EXPECT_EQ(sender, G);
+        ++clicks;
+    };
+    TDBGridInplaceEdit* editor = Edit(1);
+    ASSERT_EQ(editor->GetEditStyle(), esEllipsis);
+    Key(editor, VK_RETURN, {ssCtrl});
+    const TPoint button(editor->GetWidth() - 3, editor->GetHeight() / 2);
+    Click(editor, button);
+    EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(GridEditor, DeleteClearsAWholeDropDownValueOnly) {
     TVeskColumn* name = Col(1);
     name->GetPickList()->SetText("Ann\nBob");

@@ -295,5 +295,38 @@ TEST_F(GridKeys, CheckBoxColumnsToggleWithEnterAndSpaceAndNeverOpenAnEditor) {
     EXPECT_EQ(G->GetInplaceEditor()->GetText(), "7");
 }
 
+TEST_F(GridKeys, InputMethodFollowsTheCurrentColumnInFarEastLocales) {
+    Col(1)->SetImeName("Kana");
+    Col(1)->SetImeMode(imHira);
+    G->SetSelectedIndex(1);
+    EXPECT_EQ(G->GetImeName(), "");  // other locales leave input methods alone
+
+    TRestoreGuard<bool> farEast(SysLocale.FarEast, true);
+    G->SetSelectedIndex(0);
+    G->SetSelectedIndex(1);
+    EXPECT_EQ(G->GetImeName(), "Kana");
+    EXPECT_EQ(G->GetImeMode(), imHira);
+    G->ShowEditor();
+    ASSERT_NE(G->GetInplaceEditor(), nullptr);
+    EXPECT_EQ(G->GetInplaceEditor()->GetImeName(), "Kana");
+    G->SetSelectedIndex(2);  // a column without its own: the grid's
+    EXPECT_EQ(G->GetImeName(), "");
+    EXPECT_EQ(G->GetImeMode(), imDontCare);
+
+    Screen->SetDefaultIme("Default");
+    G->SetSelectedIndex(1);
+    G->Perform(WM_KILLFOCUS, 0, 0);
+    EXPECT_EQ(G->GetImeName(), "Default");
+    EXPECT_EQ(G->GetImeMode(), imDontCare);
+    G->Perform(WM_SETFOCUS, 0, 0);
+    EXPECT_EQ(G->GetImeName(), "Kana");
+    Screen->SetDefaultIme("");
+
+    // Composition starts in the editor.
+    G->HideEditor();
+    G->Perform(WM_IME_STARTCOMPOSITION, 0, 0);
+    EXPECT_TRUE(G->GetInplaceEditor()->GetVisible());
+}
+
 }  // namespace
 }  // namespace vesk::test
