@@ -258,6 +258,15 @@ TEST_F(GridKeys, EscapeDropsTypedTextThenTheRecordsChanges) {
     Key(G, VK_ESCAPE);  // then the record's changes go
     EXPECT_EQ(F.DataSet->GetState(), dsBrowse);
     EXPECT_EQ(F.DataSet->FieldByName("NAME")->GetAsString(), "Ann");
+
+    // Under a Korean locale Esc is remembered until the next key press.
+    EXPECT_FALSE(G->GetEscapePressed());
+    TRestoreGuard<int> korean(SysLocale.PriLangID, LANG_KOREAN);
+    Key(G, VK_ESCAPE);
+    EXPECT_TRUE(G->GetEscapePressed());
+    Char(G, U'a');  // opens the editor, which takes the character
+    TGridFixture::Pump();
+    EXPECT_FALSE(G->GetEscapePressed());
 }
 
 TEST_F(GridKeys, CheckBoxColumnsToggleWithEnterAndSpaceAndNeverOpenAnEditor) {

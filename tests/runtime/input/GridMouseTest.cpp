@@ -400,6 +400,13 @@ TEST_F(GridMenus, EachAreaOpensItsOwnMenu) {
     G->SetPopupMenu(nullptr);
     EXPECT_EQ(RightClick(Cell(1, 1)), "column");
 
+    // No title menu inside the header rows.
+    Col(1)->GetTitle()->SetHeader("Person");
+    TGridFixture::Pump();
+    const TRect title = G->CellRect(2, 0);
+    EXPECT_EQ(RightClick(TPoint(title.Left + 5, title.Top + 2)), "");
+    EXPECT_EQ(RightClick(TPoint(title.Left + 5, title.Bottom - 3)), "title");
+
     G->SetOptions(G->GetOptions() + dgRightMoving);
     EXPECT_EQ(RightClick(Title(1)), "");  // the right button moves columns now
 }
@@ -414,6 +421,22 @@ TEST_F(GridMouse, DesignerTakesTheMouseOnlyWhereSizingIsAllowed) {
     TGridFixture::Pump();
     EXPECT_EQ(G->Perform(CM_DESIGNHITTEST, 0, onLine), 1);
     EXPECT_EQ(G->Perform(CM_DESIGNHITTEST, 0, inCell), 0);
+}
+
+TEST_F(GridMouse, DesignedGridWithDefaultColumnsShowsTheArrowOverSizingLines) {
+    const TRect title = G->CellRect(2, 0);
+    SetCursorPos(G->ClientToScreen(TPoint(title.Right, title.Top + 3)));
+    auto cursorOverLine = [&] {
+        vesk::SetCursor(crDefault);
+        G->Perform(WM_SETCURSOR, reinterpret_cast<WPARAM>(G->GetHandle()), MakeLParam(HTCLIENT, WM_MOUSEMOVE));
+        return vesk::GetCursor();
+    };
+    EXPECT_EQ(cursorOverLine(), crHSplit);
+    G->SetDesigning(true);
+    EXPECT_EQ(cursorOverLine(), LoadCursor(0, IDC_ARROW));
+    G->GetColumns()->SetState(csCustomized);
+    EXPECT_EQ(cursorOverLine(), crHSplit);
+    G->SetDesigning(false);
 }
 
 }  // namespace
