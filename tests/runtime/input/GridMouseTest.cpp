@@ -101,6 +101,22 @@ TEST_F(GridMouse, HotLookFollowsThePointerOverButtonTitles) {
     EXPECT_FALSE(G->GetHotButton());
 }
 
+TEST_F(GridMouse, TitlesRepaintOnlyWhenTheHotOrPressedLookChanges) {
+    auto titlesInvalidated = [&](auto&& action) {
+        ValidateRect(G->GetHandle(), nullptr);
+        action();
+        TRect r;
+        return GetUpdateRect(G->GetHandle(), &r, false) && r.Top < G->CellRect(1, 0).Bottom;
+    };
+    EXPECT_TRUE(titlesInvalidated([&] { MoveTo(G, Title(1)); }));
+    EXPECT_FALSE(titlesInvalidated([&] { MoveTo(G, TPoint(Title(1).X + 1, Title(1).Y)); }));
+    EXPECT_TRUE(titlesInvalidated([&] { MoveTo(G, Title(2)); }));
+    EXPECT_TRUE(titlesInvalidated([&] { Press(G, Title(2)); }));
+    EXPECT_FALSE(titlesInvalidated([&] { MoveTo(G, TPoint(Title(2).X, Title(2).Y + 1)); }));
+    EXPECT_TRUE(titlesInvalidated([&] { MoveTo(G, Cell(2, 2)); }));
+    Release(G, Cell(2, 2));
+}
+
 TEST_F(GridMouse, SidewaysTitleDragMovesTheColumnAndTheApplicationMayRefuse) {
     std::vector<std::pair<int, int>> moved;
     G->OnColumnMoved = [&](TObject*, int from, int to) { moved.push_back({from, to}); };
