@@ -6,5 +6,6 @@
 #include "runtime/grid/VeskBookmarkList.h"
 #include "runtime/grid/VeskCustomDBGrid.h"
 #include "runtime/grid/VeskDBGridTypes.h"
+#include "runtime/input/DBGridInplaceEdit.h"
 #include "runtime/render/DrawRoutines.h"
 #include "runtime/render/VeskGridStyle.h"

@@ -404,6 +404,10 @@ void TVeskCustomDBGrid::Dispatch(TMessage& Message) {
         CMDeferLayout(Message);
         return;
     }
+    if (Message.Msg == CM_DESIGNHITTEST) {
+        CMDesignHitTest(Message);
+        return;
+    }
     TCustomGrid::Dispatch(Message);
 }
 
@@ -416,6 +420,8 @@ void TVeskCustomDBGrid::CreateWnd() {
     UpdateRowCount();
     UpdateActive();
     UpdateScrollBar();
+    FGridImeName = GetImeName();
+    FGridImeMode = GetImeMode();
 }
 
 bool TVeskCustomDBGrid::AcquireFocus() {

@@ -389,6 +389,55 @@ public:
     static TBitmap* GridWorkBitmap();
     static int GridWorkBitmapUsers();
 
+    // --- input ---
+    // The cell under a client point; in title rows above a child column's depth, its parent's.
+    TGridCoord MouseCoord(int X, int Y);
+    // Title buttons: the pressed look follows the pointer while a press is tracked, the hot look
+    // follows it otherwise.
+    void TrackButton(int X, int Y);
+    void StopTracking();
+    void UpdateHotButtons(int X, int Y);
+    bool GetTracking() const { return FTracking; }
+    // Keyboard range selection and the input method of the current column.
+    bool GetKeySelecting() const { return FKeySelecting; }
+    bool GetEscapePressed() const { return FEscapePressed; }
+    void SetIme();
+    void UpdateIme();
+
+protected:
+    friend class TDBGridInplaceEdit;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void CalcSizingState(int X, int Y, TGridState& State, int& Index, int& SizingPos, int& SizingOfs,
+                         TGridDrawInfo& FixedInfo) override;
+    bool BeginColumnDrag(int& Origin, int& Destination, const TPoint& MousePt) override;
+    bool CheckColumnDrag(int& Origin, int& Destination, const TPoint& MousePt) override;
+    bool EndColumnDrag(int& Origin, int& Destination, const TPoint& MousePt) override;
+    void DefaultHandler(TMessage& Message) override;
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    void KeyPress(TKeyChar& Key) override;
+    TInplaceEdit* CreateEditor() override;
+    bool CanEditShow() override;
+    bool CanEditModify() override;
+    bool CanEditAcceptKey(TKeyChar Key) override;
+    TEditStyle GetEditStyle(int ACol, int ARow) override;
+    String GetEditMask(int ACol, int ARow) override;
+    int GetEditLimit() override;
+    String GetEditText(int ACol, int ARow) override;
+    void SetEditText(int ACol, int ARow, const String& Value) override;
+    void WMLButtonDown(TMessage& Message) override;
+    void WMRButtonDown(TMessage& Message) override;
+    void WMCancelMode(TMessage& Message) override;
+    void WMSetCursor(TMessage& Message) override;
+    void WMChar(TMessage& Message) override;
+    void WMSetFocus(TMessage& Message) override;
+    void WMKillFocus(TMessage& Message) override;
+    void WMIMEStartComposition(TMessage& Message) override;
+    void CMExit(TMessage& Message) override;
+    void CMMouseLeave(TMessage& Message) override;
+    virtual void CMDesignHitTest(TMessage& Message);
+
 protected:
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -578,6 +627,26 @@ private:
     bool FButtonPressed = false;
     bool FHotButton = false;
     Integer FSwitchedTextFlags = 0;
+
+    // --- input ---
+    bool FTracking = false;
+    int FPressedCol = -1;
+    TPoint FTrackPoint;
+    TVeskColumn* FDragColumn = nullptr;
+    bool FKeySelecting = false;
+    String FGridImeName;
+    TImeMode FGridImeMode = imDontCare;
+    TVeskColumn* CurrentColumn() const;
+    TVeskColumn* RawColumn(int RawCol) const;
+    bool DesignSizingAllowed() const;
+    void PopupAt(TPopupMenu* Menu, const TPoint& ClientPos, TMessage& Message);
+    void ClearSelection();
+    void DoSelection(bool Select, int Direction, TShiftState Shift);
+    void NextRow(bool Select, TShiftState Shift);
+    void PriorRow(bool Select, TShiftState Shift);
+    void Tab(bool Forward);
+    bool ConfirmDelete();
+    void ScrollHorz(Word Code);
 };
 
 class TVeskDBGrid : public TVeskCustomDBGrid {

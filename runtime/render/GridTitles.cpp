@@ -56,6 +56,8 @@ TRect TVeskCustomDBGrid::CalcTitleRect(TVeskColumn* Column, int ARow, TVeskColum
     for (int i = Column->GetIndex(); i < FColumns->GetCount(); ++i) {
         if (ColumnAtDepth(FColumns->GetColumn(i), ARow) != MasterCol) break;
         const TRect r = LogicalCellRect(this, canvas, DataToRawColumn(i), ARow, cw);
+        // an expanded parent has no cell of its own; its children carry the title
+        if (r.IsEmpty() && !FColumns->GetColumn(i)->GetShowing()) continue;
         if (!rtl) {
             if (r.Right == 0) break;
             result.Right = std::max(result.Right, r.Right);
