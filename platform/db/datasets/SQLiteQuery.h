@@ -52,9 +52,12 @@ public:
     bool Locate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options) override;
     Variant Lookup(const String& KeyFields, const Variant& KeyValues, const String& ResultFields) override;
 
-    // Rows read from SQLite into record buffers since opening.
+    // Records read into record buffers since opening.
     int64_t GetFetchCount() const { return FFetchCount; }
     void ResetFetchCount() { FFetchCount = 0; }
+    // Statements run to read rows since opening (a block read ahead is one per 64 rows at most).
+    int64_t GetReadCount() const;
+    void ResetReadCount();
     // True when the result is kept as a key set over one table (and so can be edited).
     bool IsKeySet() const;
 
@@ -68,12 +71,18 @@ protected:
     void InternalPost() override;
     void InternalDelete() override;
     void InternalRefresh() override;
+    void InternalSetToRecord(TRecordBuffer& Buffer) override;
+    bool InternalSetToRecNo(int Value) override;
 
 private:
     struct TImpl;
     void Connect();
     void Disconnect();
     [[noreturn]] void SQLiteError(const String& What) const;
+    // Fills Buffer from the block read ahead, reading the next block first when the cursor
+    // left the last one; false when the block cannot be read (a single read then tells why).
+    bool TakeReadAhead(TRecordBuffer& Buffer, bool Forward);
+    bool ReadBlock(int64_t Position, bool Forward);
     // Position (in the result) of the first row whose key fields hold KeyValues, or -1;
     // Results receives those rows' ResultFields. False when SQLite cannot answer it.
     bool FindByKey(const String& KeyFields, const Variant& KeyValues, const String& ResultFields, int64_t& Position,
