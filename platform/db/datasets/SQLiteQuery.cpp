@@ -254,21 +254,17 @@ int BindValue(sqlite3_stmt* s, int i, const Variant& v, TFieldType type) {
 // SQLite. Telling the fields lets Post refuse a missing value before SQLite does.
 void MarkRequired(sqlite3* db, const String& schema, const String& table, const std::vector<String>& columns,
                   TFieldDefs* defs) {
-    for (size_t i = 0; i < columns.size() && static_cast<int>(i) < defs->GetCount(); ++i) {
-        const char* type = nullptr;
-        const char* collation = nullptr;
-        int notNull = 0, primaryKey = 0, autoInc = 0;
-        if (sqlite3_table_column_metadata(db, schema.c_str(), table.c_str(), columns[i].c_str(), &type, &collation, &notNull,
-                                          &primaryKey, &autoInc) != SQLITE_OK)
-            continue;
-        if (!notNull || (primaryKey && type && SameText(type, "INTEGER"))) continue;
-        TStmt info;
-        const String sql = "SELECT dflt_value IS NULL FROM pragma_table_info(?, ?) WHERE name = ?";
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &info.S, nullptr) != SQLITE_OK) continue;
-        sqlite3_bind_text(info.S, 1, table.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(info.S, 2, schema.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(info.S, 3, columns[i].c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(info.S) == SQLITE_ROW && sqlite3_column_int(info.S, 0)) defs->GetItem(static_cast<int>(i))->SetRequired(true);
+    TStmt info;
+    const String sql =
+        "SELECT name FROM pragma_table_info(?, ?) WHERE \"notnull\" AND dflt_value IS NULL AND "
+        "NOT (pk > 0 AND upper(type) = 'INTEGER')";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &info.S, nullptr) != SQLITE_OK) return;
+    sqlite3_bind_text(info.S, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(info.S, 2, schema.c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(info.S) == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(info.S, 0));
+        for (size_t i = 0; name && i < columns.size() && static_cast<int>(i) < defs->GetCount(); ++i)
+            if (SameText(columns[i], name)) defs->GetItem(static_cast<int>(i))->SetRequired(true);
     }
 }
 
@@ -300,6 +296,12 @@ struct TSQLiteQuery::TImpl {
     // rowid Base + p. Any edit of the key set writes the list out first.
     bool Implicit = false;
     int64_t Base = 1;
+    // The count and the rowid range of the whole table last opened, while nobody changed the
+    // database since (this connection's changes and the data version of the others tell).
+    struct TTableRange {
+        String Table;
+        int64_t Count = 0, Min = 0, Max = 0, Changes = -1, DataVersion = -1;
+    } LastRange;
 
     // Read-ahead: rows decoded by one statement for the positions [CacheFirst, CacheFirst +
     // Cache.size()); each is handed to a buffer once. Dropped when the key set or the data
@@ -451,6 +453,7 @@ void TSQLiteQuery::Disconnect() {
     FImpl->InList.Reset();
     if (FImpl->Db) sqlite3_close_v2(FImpl->Db);
     FImpl->Db = nullptr;
+    FImpl->LastRange = TImpl::TTableRange();
 }
 
 namespace {
@@ -565,13 +568,34 @@ void TSQLiteQuery::InternalOpen() {
         if (whole) {
             // Every row of the table, in rowid order: when the rowids have no gaps, a count and
             // the smallest rowid are the whole key set.
-            TStmt range;
-            const String rangeSql = "SELECT (SELECT count(*) FROM " + quoted + "), (SELECT min(rowid) FROM " + quoted +
-                                    "), (SELECT max(rowid) FROM " + quoted + ")";
-            if (sqlite3_prepare_v2(m.Db, rangeSql.c_str(), -1, &range.S, nullptr) == SQLITE_OK &&
-                sqlite3_step(range.S) == SQLITE_ROW) {
-                wholeCount = sqlite3_column_int64(range.S, 0);
-                const int64_t lo = sqlite3_column_int64(range.S, 1), hi = sqlite3_column_int64(range.S, 2);
+            TImpl::TTableRange& r = m.LastRange;
+            int64_t dataVersion = -1;
+            {
+                TStmt version;
+                if (sqlite3_prepare_v2(m.Db, "PRAGMA data_version", -1, &version.S, nullptr) == SQLITE_OK &&
+                    sqlite3_step(version.S) == SQLITE_ROW)
+                    dataVersion = sqlite3_column_int64(version.S, 0);
+            }
+            const int64_t changes = sqlite3_total_changes64(m.Db);
+            if (dataVersion < 0 || r.Table != quoted || r.Changes != changes || r.DataVersion != dataVersion) {
+                // Counting reads every page of the table; what it found holds until a change.
+                TStmt range;
+                const String rangeSql = "SELECT (SELECT count(*) FROM " + quoted + "), (SELECT min(rowid) FROM " + quoted +
+                                        "), (SELECT max(rowid) FROM " + quoted + ")";
+                r.Table.clear();
+                if (sqlite3_prepare_v2(m.Db, rangeSql.c_str(), -1, &range.S, nullptr) == SQLITE_OK &&
+                    sqlite3_step(range.S) == SQLITE_ROW) {
+                    r.Count = sqlite3_column_int64(range.S, 0);
+                    r.Min = sqlite3_column_int64(range.S, 1);
+                    r.Max = sqlite3_column_int64(range.S, 2);
+                    r.Table = quoted;
+                    r.Changes = changes;
+                    r.DataVersion = dataVersion;
+                }
+            }
+            if (r.Table == quoted) {
+                wholeCount = r.Count;
+                const int64_t lo = r.Min, hi = r.Max;
                 if (wholeCount == 0 || (hi >= lo && hi - lo + 1 == wholeCount)) {
                     m.Implicit = true;
                     m.Base = wholeCount == 0 ? 1 : lo;
@@ -1107,6 +1131,7 @@ int TSQLiteQuery::ExecSQL() { return ExecSQL(FSQL->GetText()); }
 
 int TSQLiteQuery::ExecSQL(const String& Statement) {
     Connect();
+    FImpl->LastRange.Table.clear();  // a statement may change a table without changing rows
     String rest = Statement;
     int changed = 0;
     // Every statement of the text in turn; parameters bind by name or position in each.
