@@ -215,9 +215,11 @@ void TDataSet::DestroyFields() {
 
 void TDataSet::RebuildFieldList() {
     FFieldList->FList.clear();
+    FHasDataSetFields = false;
     std::function<void(TFields*)> add = [&](TFields* list) {
         for (TField* f : *list) {
             FFieldList->FList.push_back(f);
+            if (dynamic_cast<TDataSetField*>(f)) FHasDataSetFields = true;
             if (auto* of = dynamic_cast<TObjectField*>(f)) add(of->GetFields());
         }
     };
@@ -626,9 +628,10 @@ void TDataSet::Refresh() {
 void TDataSet::CheckBrowseMode() {
     CheckActive();
     DataEvent(deCheckBrowseMode, 0);
-    for (TField* f : *FFieldList)
-        if (auto* df = dynamic_cast<TDataSetField*>(f))
-            if (df->FNestedDataSet && df->FNestedDataSet->GetActive()) df->FNestedDataSet->CheckBrowseMode();
+    if (FHasDataSetFields)
+        for (TField* f : *FFieldList)
+            if (auto* df = dynamic_cast<TDataSetField*>(f))
+                if (df->FNestedDataSet && df->FNestedDataSet->GetActive()) df->FNestedDataSet->CheckBrowseMode();
     switch (FState) {
         case dsEdit:
         case dsInsert:
@@ -1021,7 +1024,7 @@ void TDataSet::DataEvent(TDataEvent Event, intptr_t Info) {
 }
 
 void TDataSet::NotifyNestedDataSets() {
-    if (FState == dsInactive) return;
+    if (FState == dsInactive || !FHasDataSetFields) return;
     for (TField* f : *FFieldList)
         if (auto* df = dynamic_cast<TDataSetField*>(f))
             if (df->FNestedDataSet && df->FNestedDataSet->GetActive()) df->FNestedDataSet->ParentRecordChanged();

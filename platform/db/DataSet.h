@@ -303,6 +303,7 @@ private:
     bool FReadOnlyDataSet = false;
     bool FStreamedActive = false;
     bool FInternalOpenComplete = false;
+    bool FHasDataSetFields = false;  // the field list holds nested-dataset fields (checked per move)
 };
 
 }  // namespace vesk

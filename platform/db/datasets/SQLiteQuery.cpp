@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <numeric>
 
 #include "platform/db/DBConsts.h"
@@ -192,6 +193,29 @@ TFieldType TypeOfValue(int sqliteType) {
     }
 }
 
+// "yyyy-mm-dd", the way dates are mostly stored, without the general parser.
+bool TryIsoDate(const unsigned char* p, int n, TDateTime& out) {
+    if (n != 10 || p[4] != '-' || p[7] != '-') return false;
+    int v[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
+    for (int k = 0; k < 3; ++k)
+        for (int j = 0; j < lengths[k]; ++j) {
+            const unsigned char c = p[starts[k] + j];
+            if (c < '0' || c > '9') return false;
+            v[k] = v[k] * 10 + (c - '0');
+        }
+    return TryEncodeDate(v[0], v[1], v[2], out);
+}
+
+// A bookmark is the rowid in decimal.
+int64_t KeyOf(const TBookmarkStr& bookmark) {
+    int64_t v = -1;
+    const char* b = bookmark.data();
+    const char* e = b + bookmark.size();
+    auto [end, ec] = std::from_chars(b, e, v);
+    return ec == std::errc() && end == e ? v : StrToInt64Def(bookmark, -1);
+}
+
 Variant ReadColumn(sqlite3_stmt* s, int i, TFieldType type) {
     switch (sqlite3_column_type(s, i)) {
         case SQLITE_NULL:
@@ -212,8 +236,14 @@ Variant ReadColumn(sqlite3_stmt* s, int i, TFieldType type) {
             return String(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, i)));
         }
         default: {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-            String text(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, i)));
+            const unsigned char* u = sqlite3_column_text(s, i);
+            const int bytes = sqlite3_column_bytes(s, i);
+            if (type == ftDate || type == ftDateTime) {
+                TDateTime dt;
+                if (u && TryIsoDate(u, bytes, dt)) return dt;
+            }
+            const auto* p = reinterpret_cast<const char*>(u);
+            String text(p ? p : "", static_cast<size_t>(bytes));
             if (type == ftDate || type == ftTime || type == ftDateTime) {
                 TDateTime dt;
                 if (TryStrToDateTime(text, dt)) return dt;
@@ -864,7 +894,7 @@ void TSQLiteQuery::InternalSetToRecord(TRecordBuffer& Buffer) {
     // The position the record was read at is still right unless the key set changed since.
     const int64_t hint = Buffer.RecordHint;
     if (m.Mode != TImpl::mForward && Buffer.BookmarkFlag == bfCurrent && hint >= 0 && hint < m.RowCount() &&
-        m.KeyAt(hint) == StrToInt64Def(Buffer.Bookmark, -1)) {
+        m.KeyAt(hint) == KeyOf(Buffer.Bookmark)) {
         m.Cursor = hint;
         return;
     }
@@ -897,18 +927,18 @@ void TSQLiteQuery::InternalLast() {
 
 void TSQLiteQuery::InternalGotoBookmark(const TBookmarkStr& Bookmark) {
     if (FImpl->Mode == TImpl::mForward) DatabaseError(SDataSetUnidirectional);
-    const int64_t i = FImpl->IndexOfKey(StrToInt64Def(Bookmark, -1));
+    const int64_t i = FImpl->IndexOfKey(KeyOf(Bookmark));
     if (i < 0) DatabaseError(SRecordNotFound);
     FImpl->Cursor = i;
 }
 
 bool TSQLiteQuery::BookmarkValid(const TBookmarkStr& Bookmark) const {
-    return GetActive() && !Bookmark.empty() && FImpl->IndexOfKey(StrToInt64Def(Bookmark, -1)) >= 0;
+    return GetActive() && !Bookmark.empty() && FImpl->IndexOfKey(KeyOf(Bookmark)) >= 0;
 }
 
 int TSQLiteQuery::CompareBookmarks(const TBookmarkStr& Bookmark1, const TBookmarkStr& Bookmark2) const {
     if (Bookmark1.empty() || Bookmark2.empty()) return TDataSet::CompareBookmarks(Bookmark1, Bookmark2);
-    const int64_t k1 = StrToInt64Def(Bookmark1, -1), k2 = StrToInt64Def(Bookmark2, -1);
+    const int64_t k1 = KeyOf(Bookmark1), k2 = KeyOf(Bookmark2);
     const int64_t i1 = FImpl->IndexOfKey(k1), i2 = FImpl->IndexOfKey(k2);
     if (i1 >= 0 && i2 >= 0) return i1 < i2 ? -1 : i1 > i2 ? 1 : 0;
     return k1 < k2 ? -1 : k1 > k2 ? 1 : 0;
@@ -917,8 +947,8 @@ int TSQLiteQuery::CompareBookmarks(const TBookmarkStr& Bookmark1, const TBookmar
 int TSQLiteQuery::GetRecNo() const {
     const TRecordBuffer* buf = GetActiveBuffer();
     if (!buf || buf->BookmarkFlag != bfCurrent) return -1;
-    if (FImpl->Mode == TImpl::mForward) return static_cast<int>(StrToInt64Def(buf->Bookmark, -1));
-    const int64_t i = FImpl->IndexOfKey(StrToInt64Def(buf->Bookmark, -1), buf->RecordHint);
+    if (FImpl->Mode == TImpl::mForward) return static_cast<int>(KeyOf(buf->Bookmark));
+    const int64_t i = FImpl->IndexOfKey(KeyOf(buf->Bookmark), buf->RecordHint);
     return i < 0 ? -1 : static_cast<int>(i + 1);
 }
 
@@ -967,7 +997,7 @@ void TSQLiteQuery::InternalPost() {
     if (sqlite3_prepare_v2(m.Db, sql.c_str(), -1, &s.S, nullptr) != SQLITE_OK) SQLiteError(String());
     int p = 1;
     for (size_t i : write) BindValue(s.S, p++, buf->Data[i], m.Types[i]);
-    if (GetState() == dsEdit) sqlite3_bind_int64(s.S, p, StrToInt64Def(buf->Bookmark, -1));
+    if (GetState() == dsEdit) sqlite3_bind_int64(s.S, p, KeyOf(buf->Bookmark));
     if (sqlite3_step(s.S) != SQLITE_DONE) SQLiteError(String());
     if (GetState() == dsEdit) return;
     // The new row joins the key set where it was inserted.
@@ -975,7 +1005,7 @@ void TSQLiteQuery::InternalPost() {
     int64_t at = m.RowCount();
     if (buf->BookmarkFlag == bfBOF) at = 0;
     else if (buf->BookmarkFlag == bfInserted) {
-        const int64_t i = m.IndexOfKey(StrToInt64Def(buf->Bookmark, -1));
+        const int64_t i = m.IndexOfKey(KeyOf(buf->Bookmark));
         if (i >= 0) at = i;
     }
     if (m.Implicit && at == m.Count && rowid == m.Base + m.Count) {
