@@ -310,6 +310,7 @@ struct TSQLiteQuery::TImpl {
     TStmt Fetch;                     // one row by rowid
     std::vector<int64_t> Keys;       // key set: rowids in result order
     std::vector<uint32_t> ByKey;     // positions sorted by rowid, when Keys is not sorted
+    int KeySetPasses = 0;            // searches that passed over the whole key set
     bool KeysSorted = true;
     bool ByKeyValid = false;
     int64_t Count = 0;               // rows of the result (positions mode: the temp table)
@@ -403,6 +404,7 @@ struct TSQLiteQuery::TImpl {
 
     void KeysChanged() {
         DropCache();
+        KeySetPasses = 0;
         ByKeyValid = false;
         ByKey.clear();
         ByKey.shrink_to_fit();
@@ -1098,7 +1100,8 @@ bool TSQLiteQuery::FindByKey(const String& KeyFields, const Variant& KeyValues, 
     // set out of rowid order need an index of the whole key set; a few matches (a search by a
     // key) are found by one pass over the key set instead.
     constexpr size_t kFew = 256;
-    const bool direct = m.Ascending() || m.ByKeyValid;
+    // Searching again and again (lookup fields) pays for the index after a few passes.
+    const bool direct = m.Ascending() || m.ByKeyValid || ++m.KeySetPasses > 4;
     std::vector<std::pair<int64_t, std::vector<Variant>>> few;
     bool many = false;
     int rc;
