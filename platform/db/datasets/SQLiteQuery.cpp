@@ -798,7 +798,9 @@ bool TSQLiteQuery::TakeReadAhead(TRecordBuffer& Buffer, bool Forward) {
         // A block that carries on where the last one ended was not big enough: double it.
         const int64_t end = m.CacheFirst + static_cast<int64_t>(m.Cache.size());
         const bool carriesOn = !m.Cache.empty() && (Forward ? pos == end : pos == m.CacheFirst - 1);
-        const int least = std::max(16, GetBufferCount());
+        // A fresh start reads half a window: refilling around a record reads half of it
+        // backwards and half forwards.
+        const int least = std::max(16, (GetBufferCount() + 1) / 2);
         m.BlockSize = std::min(TImpl::kMaxBlock, carriesOn ? std::max(least, m.BlockSize * 2) : least);
         if (!ReadBlock(pos, Forward)) return false;
         row = cached();
