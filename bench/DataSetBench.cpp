@@ -81,6 +81,21 @@ void BM_OpenToFirstRecord(benchmark::State& state, const char* sql) {
     }
 }
 BENCHMARK_CAPTURE(BM_OpenToFirstRecord, table_order, "SELECT * FROM big")->Unit(benchmark::kMillisecond);
+
+// The first opening on a new connection: nothing is known of the table yet.
+void BM_OpenOnANewConnection(benchmark::State& state) {
+    TFixture f("SELECT * FROM big");
+    for (auto _ : state) {
+        f.query->Open();
+        benchmark::DoNotOptimize(f.query->GetFields()->GetField(0)->GetAsInteger());
+        state.PauseTiming();
+        f.query->Close();
+        f.query->SetDatabase(String());
+        f.query->SetDatabase(DatabaseFile());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenOnANewConnection)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_OpenToFirstRecord, order_by_city, "SELECT * FROM big ORDER BY city, id")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_OpenToFirstRecord, temp_table_aggregate,
                   "SELECT id, name, city, qty, price, born, active, notes || '' AS notes FROM big")

@@ -388,6 +388,7 @@ TEST_F(SQLite, ReadingInOrderTakesFewStatements) {
         TSQLiteQuery* q = Windowed(c.sql, link);
         q->Open();
         EXPECT_EQ(q->IsKeySet(), c.keySet);
+        EXPECT_LE(q->GetReadCount(), 2);  // the first window
         q->ResetReadCount();
         q->ResetFetchCount();
         q->First();
@@ -408,10 +409,10 @@ TEST_F(SQLite, ReadAheadFollowsEditsDeletesAndRefresh) {
     TRecordingDataLink link;
     TSQLiteQuery* q = Windowed("SELECT id, name FROM people ORDER BY id", link, 10);
     q->Open();
-    q->MoveBy(12);  // the block read ahead now holds records beyond the window
+    q->MoveBy(17);  // the block read ahead now holds records beyond the window
     // Through the same connection: the rows read ahead are read again.
     q->ExecSQL("UPDATE people SET name = 'changed' WHERE id = 20");
-    q->MoveBy(7);
+    q->MoveBy(2);
     EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 20);
     EXPECT_EQ(q->FieldByName("name")->GetAsString(), "changed");
     // A deleted record leaves the walk; the records after it keep their places.
@@ -438,6 +439,14 @@ TEST_F(SQLite, ReadAheadFollowsEditsDeletesAndRefresh) {
     q->Refresh();
     q->SetRecNo(15);
     EXPECT_EQ(q->FieldByName("name")->GetAsString(), "other");
+    // A row another connection deleted shows empty in its place, read ahead or not.
+    other->ExecSQL("DELETE FROM people WHERE id = 40");
+    q->First();
+    q->MoveBy(38);
+    EXPECT_TRUE(q->FieldByName("name")->IsNull());
+    EXPECT_EQ(q->GetRecNo(), 39);
+    q->Next();
+    EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 41);
     link.SetDataSource(nullptr);
 }
 
