@@ -4,10 +4,15 @@
 //   the declared column types → one of three ways to hold the result:
 //   forward   (UniDirectional): the statement itself, stepped by gmNext;
 //   key set   (a plain SELECT over one table whose columns are all table columns): the row
-//             identities of the result in order; rows are fetched by rowid;
+//             identities of the result in order; rows are fetched by rowid. A whole table
+//             whose rowids have no gaps (count, min and max tell; remembered while the
+//             database does not change) keeps no list at all: position p is rowid min + p;
 //   positions (anything else): CREATE TEMP TABLE … AS <query>; rows are fetched by the temp
 //             table's rowid, which is the position in the result.
-// GetRecord → move the cursor index → FetchRow (prepared once, reused) → record buffer.
+// GetRecord → move the cursor index → gmNext / gmPrior: TakeReadAhead → ReadBlock (the next
+//   block of positions in one statement: a rowid range when the rowids are close and in
+//   order, else IN lists of 64) → record buffer; gmCurrent: Fetch (one row by rowid).
+// InternalSetToRecNo: a long MoveBy jumps straight to a position.
 // InternalPost → UPDATE … SET changed columns WHERE rowid = ? | INSERT … → key set insert;
 // InternalDelete → DELETE … WHERE rowid = ? → key set erase.
 #include "platform/db/datasets/SQLiteQuery.h"
