@@ -212,6 +212,14 @@ bool TryIsoDate(const unsigned char* p, int n, TDateTime& out) {
     return TryEncodeDate(v[0], v[1], v[2], out);
 }
 
+// The data version the connection last saw: it changes when a statement of this connection
+// finds that another one committed (asking costs no statement).
+unsigned DataVersion(sqlite3* db) {
+    unsigned v = 0;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &v);
+    return v;
+}
+
 // A bookmark is the rowid in decimal.
 int64_t KeyOf(const TBookmarkStr& bookmark) {
     int64_t v = -1;
@@ -351,6 +359,7 @@ struct TSQLiteQuery::TImpl {
     std::vector<TCachedRow> Cache;
     int64_t CacheFirst = 0;
     int64_t CacheChanges = -1;
+    unsigned CacheVersion = 0;
     int BlockSize = 0;
     TStmt Range;      // the columns and the rowid of rows with rowid BETWEEN ? AND ?
     TStmt InList;     // … of rows with rowid IN (kInList placeholders)
@@ -790,7 +799,7 @@ TGetResult TSQLiteQuery::GetRecord(TRecordBuffer& Buffer, TGetMode GetMode, bool
 
 bool TSQLiteQuery::TakeReadAhead(TRecordBuffer& Buffer, bool Forward) {
     TImpl& m = *FImpl;
-    if (sqlite3_total_changes64(m.Db) != m.CacheChanges) m.DropCache();
+    if (sqlite3_total_changes64(m.Db) != m.CacheChanges || DataVersion(m.Db) != m.CacheVersion) m.DropCache();
     const int64_t pos = m.Cursor;
     auto cached = [&]() -> TImpl::TCachedRow* {
         const int64_t i = pos - m.CacheFirst;
@@ -895,6 +904,7 @@ bool TSQLiteQuery::ReadBlock(int64_t Position, bool Forward) {
     }
     m.CacheFirst = first;
     m.CacheChanges = sqlite3_total_changes64(m.Db);
+    m.CacheVersion = DataVersion(m.Db);
     return true;
 }
 

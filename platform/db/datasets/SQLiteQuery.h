@@ -5,9 +5,9 @@
 // needs; any other result (joins, aggregates, expressions) is kept in a temporary table of the
 // connection and read by position. A whole table whose rowids have no gaps needs no key list.
 // Records read in order are read ahead a block at a time (one statement, not one a row); a
-// block is dropped when the key set or the data through this connection changes, on First,
-// Last and Refresh. A block read before another connection changed its rows shows them as
-// they were until it is dropped (Refresh shows the change). Queries over one table can be edited: Post and Delete
+// block is dropped when the key set or the data through this connection changes, when a later
+// statement of this connection finds that another one committed, and on First, Last and
+// Refresh; until then it shows its rows as they were read. Queries over one table can be edited: Post and Delete
 // write UPDATE, INSERT and DELETE statements on the row identity, with bound values.
 //
 // Opening never creates a missing database file unless CreateIfMissing is set; ":memory:" is a

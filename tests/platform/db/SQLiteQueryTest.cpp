@@ -549,3 +549,19 @@ TEST_F(SQLite, LocateAfterAResortFindsTheFirstMatchInResultOrder) {
     EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 210);
     link.SetDataSource(nullptr);
 }
+
+TEST_F(SQLite, ReadAheadNoticesWhatAnotherConnectionCommitted) {
+    TRecordingDataLink link;
+    TSQLiteQuery* q = Windowed("SELECT id, name FROM people", link, 10);
+    q->Open();
+    q->MoveBy(17);  // records up to 48 are read ahead
+    TSQLiteQuery* other = Query("");
+    other->ExecSQL("UPDATE people SET name = 'seen' WHERE id = 30");
+    // Any later statement of this connection (here a lookup) finds the commit.
+    EXPECT_EQ(q->Lookup("id", 30, "name").AsString(), "seen");
+    q->MoveBy(11);
+    EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 29);
+    q->Next();
+    EXPECT_EQ(q->FieldByName("name")->GetAsString(), "seen");
+    link.SetDataSource(nullptr);
+}
