@@ -6,8 +6,9 @@
 // Moving:      MoveBy → inside the filled buffers: ActiveRecord only; beyond them:
 //              GetNextRecord / GetPriorRecord fetch one record at an end and drop one at the
 //              other; far beyond them (sequenced datasets): JumpBy → InternalSetToRecNo →
-//              refill the window ending (or starting) at the target; DataEvent(deDataSetScroll, distance the buffers moved), or
-//              deDataSetChange when the number of filled buffers changed.
+//              refill the window ending (or starting) at the target. Then
+//              DataEvent(deDataSetScroll, distance the buffers moved), or deDataSetChange when
+//              the number of filled buffers changed.
 //              First / Last → ClearBuffers → InternalFirst / InternalLast → fill → deDataSetChange.
 // Repositioning: GotoBookmark / SetRecNo → InternalGotoBookmark → Resync → refill around the
 //              cursor (rmCenter: the record in the middle of the buffers) → deDataSetChange.
@@ -577,6 +578,7 @@ bool TDataSet::JumpBy(int Distance, int& Moved, int& Scrolled) {
     // fields of the records it passes.
     if (Distance > 0 ? target - lastNo <= FBufferCount : firstNo - target <= FBufferCount) return false;
     if (!InternalSetToRecNo(static_cast<int>(target))) return false;
+    CursorPosChanged();  // the cursor left the buffers
     if (FetchRecord(Buf(FRecordCount), gmCurrent, true) != grOK) DatabaseError(SRecordNotFound);
     MoveBuffer(FRecordCount, 0);
     ActivateBuffers();

@@ -214,9 +214,9 @@ bool TryIsoDate(const unsigned char* p, int n, TDateTime& out) {
 
 // The data version the connection last saw: it changes when a statement of this connection
 // finds that another one committed (asking costs no statement).
-unsigned DataVersion(sqlite3* db) {
+unsigned DataVersion(sqlite3* db, const String& schema) {
     unsigned v = 0;
-    sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &v);
+    sqlite3_file_control(db, schema.empty() ? "main" : schema.c_str(), SQLITE_FCNTL_DATA_VERSION, &v);
     return v;
 }
 
@@ -364,6 +364,7 @@ struct TSQLiteQuery::TImpl {
     TStmt Range;      // the columns and the rowid of rows with rowid BETWEEN ? AND ?
     TStmt InList;     // … of rows with rowid IN (kInList placeholders)
     std::vector<std::pair<int64_t, uint32_t>> BlockKeys;  // rowid → index in the block
+    String Schema;      // key set: the database of the table
     String SelectList;  // the result's columns as a select list over From
     String From;
     int64_t ReadCount = 0;
@@ -618,7 +619,8 @@ void TSQLiteQuery::InternalOpen() {
             int64_t dataVersion = -1;
             {
                 TStmt version;
-                if (sqlite3_prepare_v2(m.Db, "PRAGMA data_version", -1, &version.S, nullptr) == SQLITE_OK &&
+                const String versionSql = "PRAGMA " + QuoteIdent(schema) + ".data_version";
+                if (sqlite3_prepare_v2(m.Db, versionSql.c_str(), -1, &version.S, nullptr) == SQLITE_OK &&
                     sqlite3_step(version.S) == SQLITE_ROW)
                     dataVersion = sqlite3_column_int64(version.S, 0);
             }
@@ -668,6 +670,7 @@ void TSQLiteQuery::InternalOpen() {
                 m.Keys.shrink_to_fit();  // growth leaves up to half again as much behind
             }
             m.Table = quoted;
+            m.Schema = schema;
             m.SelectList.clear();
             for (int i = 0; i < cols; ++i) m.SelectList += (i ? ", " : "") + QuoteIdent(m.Columns[static_cast<size_t>(i)]);
             m.From = m.Table;
@@ -701,6 +704,7 @@ void TSQLiteQuery::InternalOpen() {
             fail(String());
         m.Count = sqlite3_column_int64(count.S, 0);
         m.SelectList = "*";
+        m.Schema = "temp";
         m.From = "temp." + QuoteIdent(m.TempTable);
         const String fetch = "SELECT * FROM " + m.From + " WHERE rowid = ?";
         if (sqlite3_prepare_v2(m.Db, fetch.c_str(), -1, &m.Fetch.S, nullptr) != SQLITE_OK) fail(String());
@@ -799,7 +803,7 @@ TGetResult TSQLiteQuery::GetRecord(TRecordBuffer& Buffer, TGetMode GetMode, bool
 
 bool TSQLiteQuery::TakeReadAhead(TRecordBuffer& Buffer, bool Forward) {
     TImpl& m = *FImpl;
-    if (sqlite3_total_changes64(m.Db) != m.CacheChanges || DataVersion(m.Db) != m.CacheVersion) m.DropCache();
+    if (sqlite3_total_changes64(m.Db) != m.CacheChanges || DataVersion(m.Db, m.Schema) != m.CacheVersion) m.DropCache();
     const int64_t pos = m.Cursor;
     auto cached = [&]() -> TImpl::TCachedRow* {
         const int64_t i = pos - m.CacheFirst;
@@ -904,7 +908,7 @@ bool TSQLiteQuery::ReadBlock(int64_t Position, bool Forward) {
     }
     m.CacheFirst = first;
     m.CacheChanges = sqlite3_total_changes64(m.Db);
-    m.CacheVersion = DataVersion(m.Db);
+    m.CacheVersion = DataVersion(m.Db, m.Schema);
     return true;
 }
 
