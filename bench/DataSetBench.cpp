@@ -1,6 +1,7 @@
 // Data access on a 1,000,000-row table of 8 columns in a SQLite file: opening to the first
-// record, Last, RecNo := 500000 and one MoveBy(1) with a 40-record buffer window, and the
-// memory a key set costs per row.
+// record, Last, RecNo := 500000 and one MoveBy(1) with a 40-record buffer window, walking every
+// record with Next, the grid's counting moves (MoveBy to either end), Locate by id in a result
+// ordered by another column, and the memory a key set costs per row.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -80,6 +81,21 @@ void BM_OpenToFirstRecord(benchmark::State& state, const char* sql) {
     }
 }
 BENCHMARK_CAPTURE(BM_OpenToFirstRecord, table_order, "SELECT * FROM big")->Unit(benchmark::kMillisecond);
+
+// The first opening on a new connection: nothing is known of the table yet.
+void BM_OpenOnANewConnection(benchmark::State& state) {
+    TFixture f("SELECT * FROM big");
+    for (auto _ : state) {
+        f.query->Open();
+        benchmark::DoNotOptimize(f.query->GetFields()->GetField(0)->GetAsInteger());
+        state.PauseTiming();
+        f.query->Close();
+        f.query->SetDatabase(String());
+        f.query->SetDatabase(DatabaseFile());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenOnANewConnection)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_OpenToFirstRecord, order_by_city, "SELECT * FROM big ORDER BY city, id")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_OpenToFirstRecord, temp_table_aggregate,
                   "SELECT id, name, city, qty, price, born, active, notes || '' AS notes FROM big")
@@ -127,6 +143,48 @@ void BM_MoveByOneBeyondTheWindow(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MoveByOneBeyondTheWindow)->Unit(benchmark::kMicrosecond);
+
+// First, then Next until EOF, reading each record's bookmark (what selecting every row does).
+void BM_WalkEveryRecord(benchmark::State& state, const char* sql) {
+    TFixture f(sql);
+    f.query->Open();
+    int64_t rows = 0;
+    for (auto _ : state) {
+        f.query->First();
+        while (!f.query->GetEOF()) {
+            benchmark::DoNotOptimize(f.query->GetBookmark());
+            f.query->Next();
+            ++rows;
+        }
+    }
+    state.SetItemsProcessed(rows);
+}
+BENCHMARK_CAPTURE(BM_WalkEveryRecord, table_order, "SELECT * FROM big")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WalkEveryRecord, order_by_city, "SELECT * FROM big ORDER BY city, id")->Unit(benchmark::kMillisecond);
+
+// MoveBy(-MaxInt) then MoveBy(MaxInt) from the middle, as forced sequence numbering counts.
+void BM_MoveToBothEnds(benchmark::State& state) {
+    TFixture f("SELECT * FROM big");
+    f.query->Open();
+    for (auto _ : state) {
+        f.query->SetRecNo(kRows / 2);
+        benchmark::DoNotOptimize(f.query->MoveBy(-2147483647));
+        benchmark::DoNotOptimize(f.query->MoveBy(2147483647));
+    }
+}
+BENCHMARK(BM_MoveToBothEnds)->Unit(benchmark::kMicrosecond);
+
+// Finding a record again by its id after the result was re-sorted.
+void BM_LocateByIdAfterResort(benchmark::State& state) {
+    TFixture f("SELECT * FROM big ORDER BY city, id");
+    f.query->Open();
+    int id = 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(f.query->Locate("id", id, TLocateOptions()));
+        id = id * 7919 % kRows + 1;
+    }
+}
+BENCHMARK(BM_LocateByIdAfterResort)->Unit(benchmark::kMicrosecond);
 
 // Resident memory an open result adds, per row of the result.
 void BM_MemoryPerRow(benchmark::State& state, const char* sql) {

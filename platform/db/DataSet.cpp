@@ -5,8 +5,10 @@
 //              GetNextRecords; then SetState(dsBrowse) (deUpdateState activates the links).
 // Moving:      MoveBy → inside the filled buffers: ActiveRecord only; beyond them:
 //              GetNextRecord / GetPriorRecord fetch one record at an end and drop one at the
-//              other; DataEvent(deDataSetScroll, distance the buffers moved), or
-//              deDataSetChange when the number of filled buffers changed.
+//              other; far beyond them (sequenced datasets): JumpBy → InternalSetToRecNo →
+//              refill the window ending (or starting) at the target. Then
+//              DataEvent(deDataSetScroll, distance the buffers moved), or deDataSetChange when
+//              the number of filled buffers changed.
 //              First / Last → ClearBuffers → InternalFirst / InternalLast → fill → deDataSetChange.
 // Repositioning: GotoBookmark / SetRecNo → InternalGotoBookmark → Resync → refill around the
 //              cursor (rmCenter: the record in the middle of the buffers) → deDataSetChange.
@@ -214,9 +216,11 @@ void TDataSet::DestroyFields() {
 
 void TDataSet::RebuildFieldList() {
     FFieldList->FList.clear();
+    FHasDataSetFields = false;
     std::function<void(TFields*)> add = [&](TFields* list) {
         for (TField* f : *list) {
             FFieldList->FList.push_back(f);
+            if (dynamic_cast<TDataSetField*>(f)) FHasDataSetFields = true;
             if (auto* of = dynamic_cast<TObjectField*>(f)) add(of->GetFields());
         }
     };
@@ -298,6 +302,7 @@ void TDataSet::InitBuffer(TRecordBuffer& Buffer) const {
     Buffer.Calc.assign(static_cast<size_t>(FCalcFieldsCount), Variant::Null());
     Buffer.Extra.assign(FSlots.size(), nullptr);
     Buffer.Bookmark.clear();
+    Buffer.RecordHint = -1;
     Buffer.BookmarkFlag = bfCurrent;
 }
 
@@ -345,7 +350,9 @@ void TDataSet::SetBufferCount(int Value) {
         if (FRecordCount > Value) FRecordCount = Value;
         if (FCurrentRecord >= Value) FCurrentRecord = -1;
     }
+    const size_t old = FBuffers.size();
     FBuffers.resize(static_cast<size_t>(Value) + 1);
+    for (size_t i = old; i < FBuffers.size(); ++i) FBuffers[i] = std::make_unique<TRecordBuffer>();
     FBufferCount = Value;
     GetNextRecords();
     adjustLinks(GetPriorRecords());
@@ -376,7 +383,7 @@ void TDataSet::MoveBuffer(int CurIndex, int NewIndex) {
 
 void TDataSet::SetCurrentRecord(int Index) {
     if (FCurrentRecord == Index) return;
-    if (!FIsUniDirectional) InternalSetToRecord(FBuffers[static_cast<size_t>(Index)]);
+    if (!FIsUniDirectional) InternalSetToRecord(Buf(Index));
     FCurrentRecord = Index;
 }
 
@@ -394,14 +401,14 @@ TGetResult TDataSet::FetchRecord(TRecordBuffer& Buffer, TGetMode GetMode, bool D
 bool TDataSet::GetNextRecord() {
     TGetMode mode = gmNext;
     if (FRecordCount > 0) {
-        const TRecordBuffer& last = FBuffers[static_cast<size_t>(FRecordCount - 1)];
+        const TRecordBuffer& last = Buf(FRecordCount - 1);
         // Nothing follows a record being appended; a record being inserted is followed by
         // the record it was inserted before.
         if (last.BookmarkFlag == bfEOF) return false;
         SetCurrentRecord(FRecordCount - 1);
         if (last.BookmarkFlag == bfInserted) mode = gmCurrent;
     }
-    const bool ok = FetchRecord(FBuffers[static_cast<size_t>(FRecordCount)], mode, true) == grOK;
+    const bool ok = FetchRecord(Buf(FRecordCount), mode, true) == grOK;
     if (ok) {
         if (FRecordCount == 0) ActivateBuffers();
         else if (FRecordCount < FBufferCount) ++FRecordCount;
@@ -416,7 +423,7 @@ bool TDataSet::GetNextRecord() {
 bool TDataSet::GetPriorRecord() {
     CheckBiDirectional();
     if (FRecordCount > 0) SetCurrentRecord(0);
-    const bool ok = FetchRecord(FBuffers[static_cast<size_t>(FRecordCount)], gmPrior, true) == grOK;
+    const bool ok = FetchRecord(Buf(FRecordCount), gmPrior, true) == grOK;
     if (ok) {
         if (FRecordCount == 0) {
             ActivateBuffers();
@@ -450,10 +457,10 @@ int TDataSet::GetPriorRecords() {
 TRecordBuffer* TDataSet::GetActiveBuffer() {
     switch (FState) {
         case dsBrowse:
-            return IsEmpty() ? nullptr : &FBuffers[static_cast<size_t>(FActiveRecord)];
+            return IsEmpty() ? nullptr : &Buf(FActiveRecord);
         case dsEdit:
         case dsInsert:
-            return &FBuffers[static_cast<size_t>(FActiveRecord)];
+            return &Buf(FActiveRecord);
         case dsCalcFields:
         case dsInternalCalc:
             return FCalcBuffer;
@@ -511,7 +518,9 @@ int TDataSet::MoveBy(int Distance) {
                 if (FRecordCount != oldRecordCount) DataEvent(deDataSetChange, 0);
                 else DataEvent(deDataSetScroll, scrolled);
             });
-            if (Distance > 0) {
+            if (JumpBy(Distance, result, scrolled)) {
+                // the window was refilled around the target
+            } else if (Distance > 0) {
                 while (Distance > 0) {
                     if (FActiveRecord < FRecordCount - 1) {
                         ++FActiveRecord;
@@ -553,9 +562,44 @@ int TDataSet::MoveBy(int Distance) {
     return result;
 }
 
+bool TDataSet::JumpBy(int Distance, int& Moved, int& Scrolled) {
+    // Only a full window of a sequenced dataset can jump: the window it leaves is then exactly
+    // the one a walk would leave (the target at the far end), and so is the scroll distance.
+    if (FIsUniDirectional || FRecordCount == 0 || FRecordCount != FBufferCount || !IsSequenced()) return false;
+    if (Buf(FActiveRecord).BookmarkFlag != bfCurrent) return false;
+    const int64_t recNo = GetRecNo();
+    const int64_t count = GetRecordCount();
+    if (recNo < 1 || recNo > count) return false;
+    const int64_t firstNo = recNo - FActiveRecord;
+    const int64_t lastNo = firstNo + FRecordCount - 1;
+    const int64_t wanted = recNo + Distance;
+    const int64_t target = std::clamp<int64_t>(wanted, 1, count);
+    // A walk fetching no more than a window is as cheap as a jump, and keeps the calculated
+    // fields of the records it passes.
+    if (Distance > 0 ? target - lastNo <= FBufferCount : firstNo - target <= FBufferCount) return false;
+    if (!InternalSetToRecNo(static_cast<int>(target))) return false;
+    CursorPosChanged();  // the cursor left the buffers
+    if (FetchRecord(Buf(FRecordCount), gmCurrent, true) != grOK) DatabaseError(SRecordNotFound);
+    MoveBuffer(FRecordCount, 0);
+    ActivateBuffers();
+    if (Distance > 0) {
+        while (FRecordCount < FBufferCount && GetPriorRecord()) {}
+        FActiveRecord = FRecordCount - 1;
+        FEOF = wanted > count;
+        Scrolled = static_cast<int>(lastNo - target);
+    } else {
+        GetNextRecords();
+        FActiveRecord = 0;
+        FBOF = wanted < 1;
+        Scrolled = static_cast<int>(firstNo - target);
+    }
+    Moved = static_cast<int>(target - recNo);
+    return true;
+}
+
 void TDataSet::Resync(TResyncMode Mode) {
     if (FIsUniDirectional) return;
-    TRecordBuffer& scratch = FBuffers[static_cast<size_t>(FRecordCount)];
+    TRecordBuffer& scratch = Buf(FRecordCount);
     if (Mode.Contains(rmExact)) {
         CursorPosChanged();
         if (FetchRecord(scratch, gmCurrent, true) != grOK) DatabaseError(SRecordNotFound);
@@ -586,9 +630,10 @@ void TDataSet::Refresh() {
 void TDataSet::CheckBrowseMode() {
     CheckActive();
     DataEvent(deCheckBrowseMode, 0);
-    for (TField* f : *FFieldList)
-        if (auto* df = dynamic_cast<TDataSetField*>(f))
-            if (df->FNestedDataSet && df->FNestedDataSet->GetActive()) df->FNestedDataSet->CheckBrowseMode();
+    if (FHasDataSetFields)
+        for (TField* f : *FFieldList)
+            if (auto* df = dynamic_cast<TDataSetField*>(f))
+                if (df->FNestedDataSet && df->FNestedDataSet->GetActive()) df->FNestedDataSet->CheckBrowseMode();
     switch (FState) {
         case dsEdit:
         case dsInsert:
@@ -655,7 +700,7 @@ void TDataSet::Insert() {
     const TBookmarkStr oldCurrent = GetBookmark();
     const bool wasEmpty = FRecordCount == 0;
     MoveBuffer(FRecordCount, FActiveRecord);
-    TRecordBuffer& buf = FBuffers[static_cast<size_t>(FActiveRecord)];
+    TRecordBuffer& buf = Buf(FActiveRecord);
     InternalInitRecord(buf);
     if (buf.Data.size() != FSlots.size()) InitBuffer(buf);
     buf.BookmarkFlag = wasEmpty ? bfBOF : bfInserted;
@@ -669,7 +714,7 @@ void TDataSet::Insert() {
 void TDataSet::Append() {
     BeginInsertAppend();
     ClearBuffers();
-    TRecordBuffer& buf = FBuffers[0];
+    TRecordBuffer& buf = Buf(0);
     InternalInitRecord(buf);
     if (buf.Data.size() != FSlots.size()) InitBuffer(buf);
     buf.BookmarkFlag = bfEOF;
@@ -849,11 +894,11 @@ void TDataSet::CalculateLookup(TField* Field) {
 
 bool TDataSet::BookmarkAvailable() const {
     return (FState == dsBrowse || FState == dsEdit || FState == dsInsert) && !IsEmpty() &&
-           FBuffers[static_cast<size_t>(FActiveRecord)].BookmarkFlag == bfCurrent;
+           Buf(FActiveRecord).BookmarkFlag == bfCurrent;
 }
 
 TBookmarkStr TDataSet::GetBookmark() const {
-    return BookmarkAvailable() ? FBuffers[static_cast<size_t>(FActiveRecord)].Bookmark : TBookmarkStr();
+    return BookmarkAvailable() ? Buf(FActiveRecord).Bookmark : TBookmarkStr();
 }
 
 void TDataSet::GotoBookmark(const TBookmarkStr& Bookmark) {
@@ -961,7 +1006,7 @@ void TDataSet::DataEvent(TDataEvent Event, intptr_t Info) {
             auto* f = reinterpret_cast<TField*>(Info);
             if (f && (f->FFieldKind == fkData || f->FFieldKind == fkInternalCalc)) FModified = true;
             if (FAutoCalcFields && FCalcFieldsCount > 0 && (FState == dsEdit || FState == dsInsert))
-                GetCalcFields(FBuffers[static_cast<size_t>(FActiveRecord)]);
+                GetCalcFields(Buf(FActiveRecord));
             break;
         }
         case deFieldListChange:
@@ -981,7 +1026,7 @@ void TDataSet::DataEvent(TDataEvent Event, intptr_t Info) {
 }
 
 void TDataSet::NotifyNestedDataSets() {
-    if (FState == dsInactive) return;
+    if (FState == dsInactive || !FHasDataSetFields) return;
     for (TField* f : *FFieldList)
         if (auto* df = dynamic_cast<TDataSetField*>(f))
             if (df->FNestedDataSet && df->FNestedDataSet->GetActive()) df->FNestedDataSet->ParentRecordChanged();

@@ -63,6 +63,8 @@ struct TRecordBuffer {
     std::vector<std::shared_ptr<void>> Extra;   // per slot, for descendants (nested rows…)
     TBookmarkStr Bookmark;
     TBookmarkFlag BookmarkFlag = bfCurrent;
+    // Where the descendant found the record (a position, say); a hint it checks before use.
+    int64_t RecordHint = -1;
 };
 
 // A data slot: a leaf of the field definitions (object definitions have a slot too, unused).
@@ -212,6 +214,10 @@ protected:
     // Deletes the record under the cursor; afterwards the cursor is on the next one.
     virtual void InternalDelete() = 0;
     virtual void InternalRefresh() {}
+    // Puts the cursor on the record numbered Value (1-based, valid) without reading it, so that
+    // a long MoveBy can jump there rather than read every record on the way; false when the
+    // dataset cannot.
+    virtual bool InternalSetToRecNo(int Value) { (void)Value; return false; }
     // Creates the dataset behind a nested-dataset field (owned by the field); none by default.
     virtual TDataSet* CreateNestedDataSet(TDataSetField* Field) { (void)Field; return nullptr; }
     // A nested dataset hears that the parent's current record changed.
@@ -254,6 +260,7 @@ private:
     bool GetPriorRecord();
     int GetNextRecords();
     int GetPriorRecords();
+    bool JumpBy(int Distance, int& Moved, int& Scrolled);
     TGetResult FetchRecord(TRecordBuffer& Buffer, TGetMode GetMode, bool DoCheck);
     void GetCalcFields(TRecordBuffer& Buffer);
     void CalculateLookup(TField* Field);
@@ -264,13 +271,17 @@ private:
     void AddDataSource(TDataSource* Source);
     void RemoveDataSource(TDataSource* Source);
     std::vector<TDataLink*> ActiveLinks() const;
+    TRecordBuffer& Buf(int Index) { return *FBuffers[static_cast<size_t>(Index)]; }
+    const TRecordBuffer& Buf(int Index) const { return *FBuffers[static_cast<size_t>(Index)]; }
 
     std::unique_ptr<TFieldDefs> FFieldDefs;
     std::unique_ptr<TFields> FFields;
     std::unique_ptr<TFields> FFieldList;
     std::vector<TFieldSlot> FSlots;
     std::vector<TDataSource*> FDataSources;
-    std::vector<TRecordBuffer> FBuffers;  // BufferCount + 1 (the last one is scratch)
+    // BufferCount + 1 (the last one is scratch); held by pointer, so that moving the window
+    // rotates pointers rather than whole buffers.
+    std::vector<std::unique_ptr<TRecordBuffer>> FBuffers;
     TRecordBuffer* FCalcBuffer = nullptr;
     TDataSetField* FDataSetField = nullptr;
     TDataSetState FState = dsInactive;
@@ -292,6 +303,7 @@ private:
     bool FReadOnlyDataSet = false;
     bool FStreamedActive = false;
     bool FInternalOpenComplete = false;
+    bool FHasDataSetFields = false;  // the field list holds nested-dataset fields (checked per move)
 };
 
 }  // namespace vesk

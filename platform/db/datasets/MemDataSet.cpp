@@ -263,6 +263,12 @@ void TMemDataSet::SetRecNo(int Value) {
     Raise(AfterScroll);
 }
 
+bool TMemDataSet::InternalSetToRecNo(int Value) {
+    if (Value < 1 || Value > static_cast<int>(FTable->Rows.size())) return false;
+    FCursor = Value - 1;
+    return true;
+}
+
 int TMemDataSet::GetRecordCount() const {
     return GetActive() && FTable ? static_cast<int>(FTable->Rows.size()) : 0;
 }

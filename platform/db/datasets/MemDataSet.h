@@ -50,6 +50,7 @@ protected:
     void InternalLast() override;
     void InternalPost() override;
     void InternalDelete() override;
+    bool InternalSetToRecNo(int Value) override;
     TDataSet* CreateNestedDataSet(TDataSetField* Field) override;
     void ParentRecordChanged() override;
 

@@ -4,10 +4,15 @@
 //   the declared column types → one of three ways to hold the result:
 //   forward   (UniDirectional): the statement itself, stepped by gmNext;
 //   key set   (a plain SELECT over one table whose columns are all table columns): the row
-//             identities of the result in order; rows are fetched by rowid;
+//             identities of the result in order; rows are fetched by rowid. A whole table
+//             whose rowids have no gaps (count, min and max tell; remembered while the
+//             database does not change) keeps no list at all: position p is rowid min + p;
 //   positions (anything else): CREATE TEMP TABLE … AS <query>; rows are fetched by the temp
 //             table's rowid, which is the position in the result.
-// GetRecord → move the cursor index → FetchRow (prepared once, reused) → record buffer.
+// GetRecord → move the cursor index → gmNext / gmPrior: TakeReadAhead → ReadBlock (the next
+//   block of positions in one statement: a rowid range when the rowids are close and in
+//   order, else IN lists of 64) → record buffer; gmCurrent: Fetch (one row by rowid).
+// InternalSetToRecNo: a long MoveBy jumps straight to a position.
 // InternalPost → UPDATE … SET changed columns WHERE rowid = ? | INSERT … → key set insert;
 // InternalDelete → DELETE … WHERE rowid = ? → key set erase.
 #include "platform/db/datasets/SQLiteQuery.h"
@@ -16,6 +21,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <numeric>
 
 #include "platform/db/DBConsts.h"
@@ -132,6 +138,21 @@ size_t PlainSelectFrom(const String& sql, const String& table) {
     return from;
 }
 
+// True when nothing follows the table of FROM but an alias: the result is every row of it.
+bool WholeTable(const String& sql, size_t from) {
+    const std::vector<TToken> t = Tokenize(sql.substr(from));
+    size_t k = 2;  // FROM table
+    if (t.size() > 3 && t[2].Text == ".") k = 4;  // FROM schema.table
+    if (k < t.size() && t[k].Text == "AS") ++k;
+    if (k < t.size() && t[k].Word) {
+        static const char* const clauses[] = {"WHERE", "ORDER", "LIMIT", "INDEXED", "NOT", "GROUP", "WINDOW"};
+        for (const char* c : clauses)
+            if (t[k].Text == c) return false;
+        ++k;
+    }
+    return k == t.size();
+}
+
 TFieldType TypeOfDeclared(const String& declared, int& size) {
     size = 0;
     const String d = UpperCase(Trim(declared));
@@ -177,6 +198,37 @@ TFieldType TypeOfValue(int sqliteType) {
     }
 }
 
+// "yyyy-mm-dd", the way dates are mostly stored, without the general parser.
+bool TryIsoDate(const unsigned char* p, int n, TDateTime& out) {
+    if (n != 10 || p[4] != '-' || p[7] != '-') return false;
+    int v[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
+    for (int k = 0; k < 3; ++k)
+        for (int j = 0; j < lengths[k]; ++j) {
+            const unsigned char c = p[starts[k] + j];
+            if (c < '0' || c > '9') return false;
+            v[k] = v[k] * 10 + (c - '0');
+        }
+    return TryEncodeDate(v[0], v[1], v[2], out);
+}
+
+// The data version the connection last saw: it changes when a statement of this connection
+// finds that another one committed (asking costs no statement).
+unsigned DataVersion(sqlite3* db, const String& schema) {
+    unsigned v = 0;
+    sqlite3_file_control(db, schema.empty() ? "main" : schema.c_str(), SQLITE_FCNTL_DATA_VERSION, &v);
+    return v;
+}
+
+// A bookmark is the rowid in decimal.
+int64_t KeyOf(const TBookmarkStr& bookmark) {
+    int64_t v = -1;
+    const char* b = bookmark.data();
+    const char* e = b + bookmark.size();
+    auto [end, ec] = std::from_chars(b, e, v);
+    return ec == std::errc() && end == e ? v : StrToInt64Def(bookmark, -1);
+}
+
 Variant ReadColumn(sqlite3_stmt* s, int i, TFieldType type) {
     switch (sqlite3_column_type(s, i)) {
         case SQLITE_NULL:
@@ -197,8 +249,14 @@ Variant ReadColumn(sqlite3_stmt* s, int i, TFieldType type) {
             return String(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, i)));
         }
         default: {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-            String text(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, i)));
+            const unsigned char* u = sqlite3_column_text(s, i);
+            const int bytes = sqlite3_column_bytes(s, i);
+            if (type == ftDate || type == ftDateTime) {
+                TDateTime dt;
+                if (u && TryIsoDate(u, bytes, dt)) return dt;
+            }
+            const auto* p = reinterpret_cast<const char*>(u);
+            String text(p ? p : "", static_cast<size_t>(bytes));
             if (type == ftDate || type == ftTime || type == ftDateTime) {
                 TDateTime dt;
                 if (TryStrToDateTime(text, dt)) return dt;
@@ -239,21 +297,17 @@ int BindValue(sqlite3_stmt* s, int i, const Variant& v, TFieldType type) {
 // SQLite. Telling the fields lets Post refuse a missing value before SQLite does.
 void MarkRequired(sqlite3* db, const String& schema, const String& table, const std::vector<String>& columns,
                   TFieldDefs* defs) {
-    for (size_t i = 0; i < columns.size() && static_cast<int>(i) < defs->GetCount(); ++i) {
-        const char* type = nullptr;
-        const char* collation = nullptr;
-        int notNull = 0, primaryKey = 0, autoInc = 0;
-        if (sqlite3_table_column_metadata(db, schema.c_str(), table.c_str(), columns[i].c_str(), &type, &collation, &notNull,
-                                          &primaryKey, &autoInc) != SQLITE_OK)
-            continue;
-        if (!notNull || (primaryKey && type && SameText(type, "INTEGER"))) continue;
-        TStmt info;
-        const String sql = "SELECT dflt_value IS NULL FROM pragma_table_info(?, ?) WHERE name = ?";
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &info.S, nullptr) != SQLITE_OK) continue;
-        sqlite3_bind_text(info.S, 1, table.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(info.S, 2, schema.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(info.S, 3, columns[i].c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(info.S) == SQLITE_ROW && sqlite3_column_int(info.S, 0)) defs->GetItem(static_cast<int>(i))->SetRequired(true);
+    TStmt info;
+    const String sql =
+        "SELECT name FROM pragma_table_info(?, ?) WHERE \"notnull\" AND dflt_value IS NULL AND "
+        "NOT (pk > 0 AND upper(type) = 'INTEGER')";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &info.S, nullptr) != SQLITE_OK) return;
+    sqlite3_bind_text(info.S, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(info.S, 2, schema.c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(info.S) == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(info.S, 0));
+        for (size_t i = 0; name && i < columns.size() && static_cast<int>(i) < defs->GetCount(); ++i)
+            if (SameText(columns[i], name)) defs->GetItem(static_cast<int>(i))->SetRequired(true);
     }
 }
 
@@ -269,6 +323,7 @@ struct TSQLiteQuery::TImpl {
     TStmt Fetch;                     // one row by rowid
     std::vector<int64_t> Keys;       // key set: rowids in result order
     std::vector<uint32_t> ByKey;     // positions sorted by rowid, when Keys is not sorted
+    int KeySetPasses = 0;            // searches that passed over the whole key set
     bool KeysSorted = true;
     bool ByKeyValid = false;
     int64_t Count = 0;               // rows of the result (positions mode: the temp table)
@@ -281,12 +336,67 @@ struct TSQLiteQuery::TImpl {
     int64_t ForwardRow = 0;
     bool Refreshing = false;  // reopening for Refresh: the fields stay as they are
 
-    int64_t RowCount() const { return Mode == mKeySet ? static_cast<int64_t>(Keys.size()) : Count; }
-    int64_t KeyAt(int64_t pos) const { return Mode == mKeySet ? Keys[static_cast<size_t>(pos)] : pos + 1; }
+    // A whole table whose rowids run from Base without gaps needs no key list: position p is
+    // rowid Base + p. Any edit of the key set writes the list out first.
+    bool Implicit = false;
+    int64_t Base = 1;
+    // The count and the rowid range of the whole table last opened, while nobody changed the
+    // database since (this connection's changes and the data version of the others tell).
+    struct TTableRange {
+        String Table;
+        int64_t Count = 0, Min = 0, Max = 0, Changes = -1, DataVersion = -1;
+    } LastRange;
+
+    // Read-ahead: rows decoded by one statement for the positions [CacheFirst, CacheFirst +
+    // Cache.size()); each is handed to a buffer once. Dropped when the key set or the data
+    // through this connection changes.
+    struct TCachedRow {
+        int64_t Key = 0;
+        bool Found = false;
+        bool Taken = false;
+        std::vector<Variant> Data;
+    };
+    std::vector<TCachedRow> Cache;
+    int64_t CacheFirst = 0;
+    int64_t CacheChanges = -1;
+    unsigned CacheVersion = 0;
+    int BlockSize = 0;
+    TStmt Range;      // the columns and the rowid of rows with rowid BETWEEN ? AND ?
+    TStmt InList;     // … of rows with rowid IN (kInList placeholders)
+    std::vector<std::pair<int64_t, uint32_t>> BlockKeys;  // rowid → index in the block
+    String Schema;      // key set: the database of the table
+    String SelectList;  // the result's columns as a select list over From
+    String From;
+    int64_t ReadCount = 0;
+    static constexpr int kInList = 64;
+    static constexpr int kMaxBlock = 512;
+
+    int64_t RowCount() const {
+        if (Mode != mKeySet) return Count;
+        return Implicit ? Count : static_cast<int64_t>(Keys.size());
+    }
+    int64_t KeyAt(int64_t pos) const {
+        if (Mode != mKeySet) return pos + 1;
+        return Implicit ? Base + pos : Keys[static_cast<size_t>(pos)];
+    }
+    bool Ascending() const { return Mode == mPositions || (Mode == mKeySet && (Implicit || KeysSorted)); }
+
+    void Materialize() {
+        if (!Implicit) return;
+        Keys.resize(static_cast<size_t>(Count));
+        std::iota(Keys.begin(), Keys.end(), Base);
+        Implicit = false;
+    }
+
+    void DropCache() {
+        Cache.clear();
+        CacheFirst = 0;
+    }
 
     int64_t IndexOfKey(int64_t key) {
         if (Mode == mPositions) return key >= 1 && key <= Count ? key - 1 : -1;
         if (Mode != mKeySet) return -1;
+        if (Implicit) return key >= Base && key - Base < Count ? key - Base : -1;
         if (KeysSorted) {
             auto it = std::lower_bound(Keys.begin(), Keys.end(), key);
             return it != Keys.end() && *it == key ? it - Keys.begin() : -1;
@@ -301,7 +411,15 @@ struct TSQLiteQuery::TImpl {
         return it != ByKey.end() && Keys[*it] == key ? static_cast<int64_t>(*it) : -1;
     }
 
+    // The position of the record with rowid key, tried first at hint.
+    int64_t IndexOfKey(int64_t key, int64_t hint) {
+        if (hint >= 0 && hint < RowCount() && KeyAt(hint) == key) return hint;
+        return IndexOfKey(key);
+    }
+
     void KeysChanged() {
+        DropCache();
+        KeySetPasses = 0;
         ByKeyValid = false;
         ByKey.clear();
         ByKey.shrink_to_fit();
@@ -351,6 +469,8 @@ void TSQLiteQuery::SetReadOnly(bool Value) {
 }
 
 bool TSQLiteQuery::IsKeySet() const { return FImpl->Mode == TImpl::mKeySet; }
+int64_t TSQLiteQuery::GetReadCount() const { return FImpl->ReadCount; }
+void TSQLiteQuery::ResetReadCount() { FImpl->ReadCount = 0; }
 bool TSQLiteQuery::IsCursorOpen() const { return FImpl->Open; }
 bool TSQLiteQuery::GetCanModify() const { return !FReadOnly && FImpl->Mode == TImpl::mKeySet; }
 
@@ -360,6 +480,7 @@ void TSQLiteQuery::Connect() {
     // A query must not leave an empty database file behind a mistyped name.
     int flags = SQLITE_OPEN_READWRITE;
     if (FCreateIfMissing || FDatabase == ":memory:") flags |= SQLITE_OPEN_CREATE;
+    flags |= SQLITE_OPEN_NOMUTEX;  // a connection of its own, used by one thread
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(FDatabase.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -375,8 +496,11 @@ void TSQLiteQuery::Connect() {
 void TSQLiteQuery::Disconnect() {
     FImpl->Main.Reset();
     FImpl->Fetch.Reset();
+    FImpl->Range.Reset();
+    FImpl->InList.Reset();
     if (FImpl->Db) sqlite3_close_v2(FImpl->Db);
     FImpl->Db = nullptr;
+    FImpl->LastRange = TImpl::TTableRange();
 }
 
 namespace {
@@ -458,11 +582,14 @@ void TSQLiteQuery::InternalOpen() {
     if (m.Refreshing && static_cast<size_t>(cols) != m.Types.size()) DatabaseError(SDataSetOpen);
 
     m.Keys.clear();
+    m.Implicit = false;
     m.KeysChanged();
     m.Count = 0;
     m.Cursor = -1;
     m.ForwardRow = 0;
     m.Fetch.Reset();
+    m.Range.Reset();
+    m.InList.Reset();
     m.Main.Reset();
 
     if (IsUniDirectional()) {
@@ -479,25 +606,75 @@ void TSQLiteQuery::InternalOpen() {
     if (from != String::npos && schema != "temp") {
         // The row identities in result order: "SELECT rowid FROM …", or, when the rest of the
         // statement refers to the select list (ORDER BY 2, aliases), the select list + rowid.
+        const String quoted = QuoteIdent(schema) + "." + QuoteIdent(table);
         TStmt keys;
         int keyColumn = 0;
         String keySql = "SELECT rowid " + sql.substr(from);
-        if (sqlite3_prepare_v2(m.Db, keySql.c_str(), -1, &keys.S, nullptr) != SQLITE_OK) {
+        const bool whole = WholeTable(sql, from);
+        int64_t wholeCount = -1;
+        if (whole) {
+            // Every row of the table, in rowid order: when the rowids have no gaps, a count and
+            // the smallest rowid are the whole key set.
+            TImpl::TTableRange& r = m.LastRange;
+            int64_t dataVersion = -1;
+            {
+                TStmt version;
+                const String versionSql = "PRAGMA " + QuoteIdent(schema) + ".data_version";
+                if (sqlite3_prepare_v2(m.Db, versionSql.c_str(), -1, &version.S, nullptr) == SQLITE_OK &&
+                    sqlite3_step(version.S) == SQLITE_ROW)
+                    dataVersion = sqlite3_column_int64(version.S, 0);
+            }
+            const int64_t changes = sqlite3_total_changes64(m.Db);
+            if (dataVersion < 0 || r.Table != quoted || r.Changes != changes || r.DataVersion != dataVersion) {
+                // Counting reads every page of the table; what it found holds until a change.
+                TStmt range;
+                const String rangeSql = "SELECT (SELECT count(*) FROM " + quoted + "), (SELECT min(rowid) FROM " + quoted +
+                                        "), (SELECT max(rowid) FROM " + quoted + ")";
+                r.Table.clear();
+                if (sqlite3_prepare_v2(m.Db, rangeSql.c_str(), -1, &range.S, nullptr) == SQLITE_OK &&
+                    sqlite3_step(range.S) == SQLITE_ROW) {
+                    r.Count = sqlite3_column_int64(range.S, 0);
+                    r.Min = sqlite3_column_int64(range.S, 1);
+                    r.Max = sqlite3_column_int64(range.S, 2);
+                    r.Table = quoted;
+                    r.Changes = changes;
+                    r.DataVersion = dataVersion;
+                }
+            }
+            if (r.Table == quoted) {
+                wholeCount = r.Count;
+                const int64_t lo = r.Min, hi = r.Max;
+                if (wholeCount == 0 || (hi >= lo && hi - lo + 1 == wholeCount)) {
+                    m.Implicit = true;
+                    m.Base = wholeCount == 0 ? 1 : lo;
+                    m.Count = wholeCount;
+                }
+            }
+            keySql = "SELECT rowid FROM " + quoted + " ORDER BY rowid";
+        }
+        if (m.Implicit) {
+            // no key list to read
+        } else if (sqlite3_prepare_v2(m.Db, keySql.c_str(), -1, &keys.S, nullptr) != SQLITE_OK) {
             keys.Reset();
             keySql = sql.substr(0, from) + ", rowid " + sql.substr(from);
             keyColumn = cols;
             if (sqlite3_prepare_v2(m.Db, keySql.c_str(), -1, &keys.S, nullptr) != SQLITE_OK) keys.Reset();
         }
-        if (keys.S) {
-            BindParams(keys.S, FParams.get(), failPlain);
-            int rc;
-            while ((rc = sqlite3_step(keys.S)) == SQLITE_ROW) m.Keys.push_back(sqlite3_column_int64(keys.S, keyColumn));
-            if (rc != SQLITE_DONE) fail(String());
-            m.Keys.shrink_to_fit();  // growth leaves up to half again as much behind
-            m.Table = QuoteIdent(schema) + "." + QuoteIdent(table);
-            String fetch = "SELECT ";
-            for (int i = 0; i < cols; ++i) fetch += (i ? ", " : "") + QuoteIdent(m.Columns[static_cast<size_t>(i)]);
-            fetch += " FROM " + m.Table + " WHERE rowid = ?";
+        if (keys.S || m.Implicit) {
+            if (keys.S) {
+                BindParams(keys.S, FParams.get(), failPlain);
+                if (wholeCount > 0) m.Keys.reserve(static_cast<size_t>(wholeCount));
+                int rc;
+                while ((rc = sqlite3_step(keys.S)) == SQLITE_ROW) m.Keys.push_back(sqlite3_column_int64(keys.S, keyColumn));
+                if (rc != SQLITE_DONE) fail(String());
+                m.Keys.shrink_to_fit();  // growth leaves up to half again as much behind
+            }
+            m.Table = quoted;
+            m.Schema = schema;
+            m.SelectList.clear();
+            for (int i = 0; i < cols; ++i) m.SelectList += (i ? ", " : "") + QuoteIdent(m.Columns[static_cast<size_t>(i)]);
+            m.From = m.Table;
+            const String fetch = "SELECT " + m.SelectList + " FROM " + m.From + " WHERE rowid = ?";
             if (sqlite3_prepare_v2(m.Db, fetch.c_str(), -1, &m.Fetch.S, nullptr) == SQLITE_OK) {
                 keyed = true;
                 m.Mode = TImpl::mKeySet;
@@ -507,6 +684,8 @@ void TSQLiteQuery::InternalOpen() {
                 m.Fetch.Reset();
                 m.Keys.clear();
                 m.Keys.shrink_to_fit();
+                m.Implicit = false;
+                m.Count = 0;
             }
         }
     }
@@ -524,7 +703,10 @@ void TSQLiteQuery::InternalOpen() {
         if (sqlite3_prepare_v2(m.Db, countSql.c_str(), -1, &count.S, nullptr) != SQLITE_OK || sqlite3_step(count.S) != SQLITE_ROW)
             fail(String());
         m.Count = sqlite3_column_int64(count.S, 0);
-        const String fetch = "SELECT * FROM temp." + QuoteIdent(m.TempTable) + " WHERE rowid = ?";
+        m.SelectList = "*";
+        m.Schema = "temp";
+        m.From = "temp." + QuoteIdent(m.TempTable);
+        const String fetch = "SELECT * FROM " + m.From + " WHERE rowid = ?";
         if (sqlite3_prepare_v2(m.Db, fetch.c_str(), -1, &m.Fetch.S, nullptr) != SQLITE_OK) fail(String());
         m.Mode = TImpl::mPositions;
     }
@@ -535,6 +717,8 @@ void TSQLiteQuery::InternalClose() {
     TImpl& m = *FImpl;
     m.Main.Reset();
     m.Fetch.Reset();
+    m.Range.Reset();
+    m.InList.Reset();
     if (!m.TempTable.empty() && m.Db) {
         const String drop = "DROP TABLE IF EXISTS temp." + QuoteIdent(m.TempTable);
         sqlite3_exec(m.Db, drop.c_str(), nullptr, nullptr, nullptr);
@@ -542,6 +726,7 @@ void TSQLiteQuery::InternalClose() {
     m.TempTable.clear();
     m.Keys.clear();
     m.Keys.shrink_to_fit();
+    m.Implicit = false;
     m.KeysChanged();
     m.Count = 0;
     m.Cursor = -1;
@@ -584,12 +769,21 @@ TGetResult TSQLiteQuery::GetRecord(TRecordBuffer& Buffer, TGetMode GetMode, bool
                 if (m.Cursor < 0 || m.Cursor >= n) return grError;
                 break;
         }
-        s = m.Fetch.S;
         const int64_t key = m.KeyAt(m.Cursor);
+        Buffer.Bookmark = IntToStr(key);
+        Buffer.RecordHint = m.Cursor;
+        // Records read in order come from a block read ahead; a record asked for as it is now
+        // (Resync, after an edit) is always read afresh.
+        if (GetMode != gmCurrent && TakeReadAhead(Buffer, GetMode == gmNext)) {
+            Buffer.BookmarkFlag = bfCurrent;
+            ++FFetchCount;
+            return grOK;
+        }
+        s = m.Fetch.S;
         sqlite3_reset(s);
         sqlite3_bind_int64(s, 1, key);
+        ++m.ReadCount;
         const int rc = sqlite3_step(s);
-        Buffer.Bookmark = IntToStr(key);
         if (rc != SQLITE_ROW) {
             // Deleted behind our back: show an empty row rather than lose the position.
             sqlite3_reset(s);
@@ -607,8 +801,139 @@ TGetResult TSQLiteQuery::GetRecord(TRecordBuffer& Buffer, TGetMode GetMode, bool
     return grOK;
 }
 
+bool TSQLiteQuery::TakeReadAhead(TRecordBuffer& Buffer, bool Forward) {
+    TImpl& m = *FImpl;
+    if (sqlite3_total_changes64(m.Db) != m.CacheChanges || DataVersion(m.Db, m.Schema) != m.CacheVersion) m.DropCache();
+    const int64_t pos = m.Cursor;
+    auto cached = [&]() -> TImpl::TCachedRow* {
+        const int64_t i = pos - m.CacheFirst;
+        if (i < 0 || i >= static_cast<int64_t>(m.Cache.size())) return nullptr;
+        TImpl::TCachedRow& r = m.Cache[static_cast<size_t>(i)];
+        return r.Taken || r.Key != m.KeyAt(pos) ? nullptr : &r;
+    };
+    TImpl::TCachedRow* row = cached();
+    if (!row) {
+        // A block that carries on where the last one ended was not big enough: double it.
+        const int64_t end = m.CacheFirst + static_cast<int64_t>(m.Cache.size());
+        const bool carriesOn = !m.Cache.empty() && (Forward ? pos == end : pos == m.CacheFirst - 1);
+        // A fresh start reads half a window: refilling around a record reads half of it
+        // backwards and half forwards.
+        const int least = std::max(16, (GetBufferCount() + 1) / 2);
+        m.BlockSize = std::min(TImpl::kMaxBlock, carriesOn ? std::max(least, m.BlockSize * 2) : least);
+        if (!ReadBlock(pos, Forward)) return false;
+        row = cached();
+        if (!row) return false;
+    }
+    row->Taken = true;
+    // A row deleted behind our back shows as an empty row, as a single read does.
+    if (row->Found) {
+        const size_t cols = std::min(Buffer.Data.size(), row->Data.size());
+        for (size_t i = 0; i < cols; ++i) Buffer.Data[i] = std::move(row->Data[i]);
+    }
+    return true;
+}
+
+bool TSQLiteQuery::ReadBlock(int64_t Position, bool Forward) {
+    TImpl& m = *FImpl;
+    m.DropCache();
+    const int64_t n = m.RowCount();
+    if (Position < 0 || Position >= n) return false;
+    const int64_t first = Forward ? Position : std::max<int64_t>(0, Position - m.BlockSize + 1);
+    const int64_t last = Forward ? std::min(n - 1, Position + m.BlockSize - 1) : Position;
+    const size_t count = static_cast<size_t>(last - first + 1);
+    const size_t cols = m.Types.size();
+    m.Cache.resize(count);
+    m.BlockKeys.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        TImpl::TCachedRow& r = m.Cache[i];
+        r.Key = m.KeyAt(first + static_cast<int64_t>(i));
+        r.Found = r.Taken = false;
+        r.Data.resize(cols);
+        m.BlockKeys[i] = {r.Key, static_cast<uint32_t>(i)};
+    }
+    if (!m.Ascending()) std::sort(m.BlockKeys.begin(), m.BlockKeys.end());
+    auto prepare = [&](TStmt& st, const String& where) {
+        if (st.S) return true;
+        const String sql = "SELECT " + m.SelectList + ", rowid FROM " + m.From + " WHERE " + where;
+        if (sqlite3_prepare_v3(m.Db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st.S, nullptr) == SQLITE_OK) return true;
+        st.Reset();
+        return false;
+    };
+    // Steps a statement, putting each row it returns where its rowid belongs in the block.
+    auto collect = [&](sqlite3_stmt* st) {
+        ++m.ReadCount;
+        int rc;
+        const int keyColumn = static_cast<int>(cols);
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const int64_t key = sqlite3_column_int64(st, keyColumn);
+            auto it = std::lower_bound(m.BlockKeys.begin(), m.BlockKeys.end(), std::make_pair(key, uint32_t{0}));
+            if (it == m.BlockKeys.end() || it->first != key) continue;  // a row the result does not hold
+            TImpl::TCachedRow& r = m.Cache[it->second];
+            r.Found = true;
+            for (size_t i = 0; i < cols; ++i) r.Data[i] = ReadColumn(st, static_cast<int>(i), m.Types[i]);
+        }
+        sqlite3_reset(st);
+        return rc == SQLITE_DONE;
+    };
+    const int64_t lo = m.BlockKeys.front().first, hi = m.BlockKeys.back().first;
+    bool ok = true;
+    if (m.Ascending() && hi - lo < 4 * static_cast<int64_t>(count) + 64) {
+        // Rowids close together: one pass over the table's rowid range.
+        if (!prepare(m.Range, "rowid BETWEEN ? AND ?")) {
+            m.DropCache();
+            return false;
+        }
+        sqlite3_bind_int64(m.Range.S, 1, lo);
+        sqlite3_bind_int64(m.Range.S, 2, hi);
+        ok = collect(m.Range.S);
+    } else {
+        String in = "rowid IN (?";
+        for (int i = 1; i < TImpl::kInList; ++i) in += ",?";
+        if (!prepare(m.InList, in + ")")) {
+            m.DropCache();
+            return false;
+        }
+        for (size_t at = 0; at < count && ok; at += TImpl::kInList) {
+            for (int i = 0; i < TImpl::kInList; ++i) {
+                const size_t k = at + static_cast<size_t>(i);
+                if (k < count) sqlite3_bind_int64(m.InList.S, i + 1, m.BlockKeys[k].first);
+                else sqlite3_bind_null(m.InList.S, i + 1);
+            }
+            ok = collect(m.InList.S);
+        }
+    }
+    if (!ok) {
+        m.DropCache();
+        return false;  // the single read reports the error
+    }
+    m.CacheFirst = first;
+    m.CacheChanges = sqlite3_total_changes64(m.Db);
+    m.CacheVersion = DataVersion(m.Db, m.Schema);
+    return true;
+}
+
+void TSQLiteQuery::InternalSetToRecord(TRecordBuffer& Buffer) {
+    TImpl& m = *FImpl;
+    // The position the record was read at is still right unless the key set changed since.
+    const int64_t hint = Buffer.RecordHint;
+    if (m.Mode != TImpl::mForward && Buffer.BookmarkFlag == bfCurrent && hint >= 0 && hint < m.RowCount() &&
+        m.KeyAt(hint) == KeyOf(Buffer.Bookmark)) {
+        m.Cursor = hint;
+        return;
+    }
+    TDataSet::InternalSetToRecord(Buffer);
+}
+
+bool TSQLiteQuery::InternalSetToRecNo(int Value) {
+    TImpl& m = *FImpl;
+    if (m.Mode == TImpl::mForward || Value < 1 || Value > m.RowCount()) return false;
+    m.Cursor = Value - 1;
+    return true;
+}
+
 void TSQLiteQuery::InternalFirst() {
     TImpl& m = *FImpl;
+    m.DropCache();
     if (m.Mode == TImpl::mForward) {
         // Starting over runs the statement again.
         if (m.Main.S) sqlite3_reset(m.Main.S);
@@ -619,23 +944,24 @@ void TSQLiteQuery::InternalFirst() {
 
 void TSQLiteQuery::InternalLast() {
     if (FImpl->Mode == TImpl::mForward) DatabaseError(SDataSetUnidirectional);
+    FImpl->DropCache();
     FImpl->Cursor = FImpl->RowCount();
 }
 
 void TSQLiteQuery::InternalGotoBookmark(const TBookmarkStr& Bookmark) {
     if (FImpl->Mode == TImpl::mForward) DatabaseError(SDataSetUnidirectional);
-    const int64_t i = FImpl->IndexOfKey(StrToInt64Def(Bookmark, -1));
+    const int64_t i = FImpl->IndexOfKey(KeyOf(Bookmark));
     if (i < 0) DatabaseError(SRecordNotFound);
     FImpl->Cursor = i;
 }
 
 bool TSQLiteQuery::BookmarkValid(const TBookmarkStr& Bookmark) const {
-    return GetActive() && !Bookmark.empty() && FImpl->IndexOfKey(StrToInt64Def(Bookmark, -1)) >= 0;
+    return GetActive() && !Bookmark.empty() && FImpl->IndexOfKey(KeyOf(Bookmark)) >= 0;
 }
 
 int TSQLiteQuery::CompareBookmarks(const TBookmarkStr& Bookmark1, const TBookmarkStr& Bookmark2) const {
     if (Bookmark1.empty() || Bookmark2.empty()) return TDataSet::CompareBookmarks(Bookmark1, Bookmark2);
-    const int64_t k1 = StrToInt64Def(Bookmark1, -1), k2 = StrToInt64Def(Bookmark2, -1);
+    const int64_t k1 = KeyOf(Bookmark1), k2 = KeyOf(Bookmark2);
     const int64_t i1 = FImpl->IndexOfKey(k1), i2 = FImpl->IndexOfKey(k2);
     if (i1 >= 0 && i2 >= 0) return i1 < i2 ? -1 : i1 > i2 ? 1 : 0;
     return k1 < k2 ? -1 : k1 > k2 ? 1 : 0;
@@ -644,8 +970,8 @@ int TSQLiteQuery::CompareBookmarks(const TBookmarkStr& Bookmark1, const TBookmar
 int TSQLiteQuery::GetRecNo() const {
     const TRecordBuffer* buf = GetActiveBuffer();
     if (!buf || buf->BookmarkFlag != bfCurrent) return -1;
-    if (FImpl->Mode == TImpl::mForward) return static_cast<int>(StrToInt64Def(buf->Bookmark, -1));
-    const int64_t i = FImpl->IndexOfKey(StrToInt64Def(buf->Bookmark, -1));
+    if (FImpl->Mode == TImpl::mForward) return static_cast<int>(KeyOf(buf->Bookmark));
+    const int64_t i = FImpl->IndexOfKey(KeyOf(buf->Bookmark), buf->RecordHint);
     return i < 0 ? -1 : static_cast<int>(i + 1);
 }
 
@@ -694,19 +1020,25 @@ void TSQLiteQuery::InternalPost() {
     if (sqlite3_prepare_v2(m.Db, sql.c_str(), -1, &s.S, nullptr) != SQLITE_OK) SQLiteError(String());
     int p = 1;
     for (size_t i : write) BindValue(s.S, p++, buf->Data[i], m.Types[i]);
-    if (GetState() == dsEdit) sqlite3_bind_int64(s.S, p, StrToInt64Def(buf->Bookmark, -1));
+    if (GetState() == dsEdit) sqlite3_bind_int64(s.S, p, KeyOf(buf->Bookmark));
     if (sqlite3_step(s.S) != SQLITE_DONE) SQLiteError(String());
     if (GetState() == dsEdit) return;
     // The new row joins the key set where it was inserted.
     const int64_t rowid = sqlite3_last_insert_rowid(m.Db);
-    int64_t at = static_cast<int64_t>(m.Keys.size());
+    int64_t at = m.RowCount();
     if (buf->BookmarkFlag == bfBOF) at = 0;
     else if (buf->BookmarkFlag == bfInserted) {
-        const int64_t i = m.IndexOfKey(StrToInt64Def(buf->Bookmark, -1));
+        const int64_t i = m.IndexOfKey(KeyOf(buf->Bookmark));
         if (i >= 0) at = i;
     }
-    m.Keys.insert(m.Keys.begin() + at, rowid);
-    m.KeysChanged();
+    if (m.Implicit && at == m.Count && rowid == m.Base + m.Count) {
+        ++m.Count;  // appended after the last rowid: still no gaps
+        m.KeysChanged();
+    } else {
+        m.Materialize();
+        m.Keys.insert(m.Keys.begin() + at, rowid);
+        m.KeysChanged();
+    }
     m.Cursor = at;
 }
 
@@ -717,9 +1049,16 @@ void TSQLiteQuery::InternalDelete() {
     TStmt s;
     const String sql = "DELETE FROM " + m.Table + " WHERE rowid = ?";
     if (sqlite3_prepare_v2(m.Db, sql.c_str(), -1, &s.S, nullptr) != SQLITE_OK) SQLiteError(String());
-    sqlite3_bind_int64(s.S, 1, m.Keys[static_cast<size_t>(m.Cursor)]);
+    sqlite3_bind_int64(s.S, 1, m.KeyAt(m.Cursor));
     if (sqlite3_step(s.S) != SQLITE_DONE) SQLiteError(String());
-    m.Keys.erase(m.Keys.begin() + m.Cursor);
+    if (m.Implicit && (m.Cursor == 0 || m.Cursor == m.Count - 1)) {
+        // the first or the last rowid: the rest still has no gaps
+        if (m.Cursor == 0) ++m.Base;
+        --m.Count;
+    } else {
+        m.Materialize();
+        m.Keys.erase(m.Keys.begin() + m.Cursor);
+    }
     m.KeysChanged();
 }
 
@@ -773,16 +1112,48 @@ bool TSQLiteQuery::FindByKey(const String& KeyFields, const Variant& KeyValues, 
         BindValue(s.S, static_cast<int>(k) + 1, v, m.Types[keys[k]]);
     }
     Position = -1;
-    int rc;
-    // Among the rows SQLite finds, the first one of this result.
-    while ((rc = sqlite3_step(s.S)) == SQLITE_ROW) {
-        const int64_t pos = m.IndexOfKey(sqlite3_column_int64(s.S, 0));
-        if (pos < 0 || (Position >= 0 && pos >= Position)) continue;
+    auto consider = [&](int64_t pos, std::vector<Variant>& values) {
+        if (pos < 0 || (Position >= 0 && pos >= Position)) return;
         Position = pos;
-        Results.clear();
-        for (size_t r = 0; r < results.size(); ++r) Results.push_back(ReadColumn(s.S, static_cast<int>(r) + 1, m.Types[results[r]]));
+        Results = std::move(values);
+    };
+    // Among the rows SQLite finds, the first one of this result. Positions of rowids in a key
+    // set out of rowid order need an index of the whole key set; a few matches (a search by a
+    // key) are found by one pass over the key set instead.
+    constexpr size_t kFew = 256;
+    // Searching again and again (lookup fields) pays for the index after a few passes.
+    const bool direct = m.Ascending() || m.ByKeyValid || ++m.KeySetPasses > 4;
+    std::vector<std::pair<int64_t, std::vector<Variant>>> few;
+    bool many = false;
+    int rc;
+    while ((rc = sqlite3_step(s.S)) == SQLITE_ROW) {
+        const int64_t rowid = sqlite3_column_int64(s.S, 0);
+        std::vector<Variant> values;
+        for (size_t r = 0; r < results.size(); ++r) values.push_back(ReadColumn(s.S, static_cast<int>(r) + 1, m.Types[results[r]]));
+        if (direct || many) {
+            consider(m.IndexOfKey(rowid), values);
+            continue;
+        }
+        few.emplace_back(rowid, std::move(values));
+        if (few.size() > kFew) {
+            many = true;
+            for (auto& [key, v] : few) consider(m.IndexOfKey(key), v);
+            few.clear();
+        }
     }
     if (rc != SQLITE_DONE) SQLiteError(String());
+    if (!few.empty()) {
+        std::sort(few.begin(), few.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        const int64_t n = m.RowCount();
+        for (int64_t p = 0; p < n; ++p) {
+            const int64_t key = m.KeyAt(p);
+            auto it = std::lower_bound(few.begin(), few.end(), key, [](const auto& e, int64_t k) { return e.first < k; });
+            if (it != few.end() && it->first == key) {
+                consider(p, it->second);
+                break;
+            }
+        }
+    }
     return true;
 }
 
@@ -814,6 +1185,7 @@ int TSQLiteQuery::ExecSQL() { return ExecSQL(FSQL->GetText()); }
 
 int TSQLiteQuery::ExecSQL(const String& Statement) {
     Connect();
+    FImpl->LastRange.Table.clear();  // a statement may change a table without changing rows
     String rest = Statement;
     int changed = 0;
     // Every statement of the text in turn; parameters bind by name or position in each.

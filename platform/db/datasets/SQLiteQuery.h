@@ -3,7 +3,11 @@
 // Results are read on demand, never all at once: a query over one table keeps only the row
 // identities of its result (a key set, 8 bytes a row) and fetches the rows a buffer window
 // needs; any other result (joins, aggregates, expressions) is kept in a temporary table of the
-// connection and read by position. Queries over one table can be edited: Post and Delete
+// connection and read by position. A whole table whose rowids have no gaps needs no key list.
+// Records read in order are read ahead a block at a time (one statement, not one a row); a
+// block is dropped when the key set or the data through this connection changes, when a later
+// statement of this connection finds that another one committed, and on First, Last and
+// Refresh; until then it shows its rows as they were read. Queries over one table can be edited: Post and Delete
 // write UPDATE, INSERT and DELETE statements on the row identity, with bound values.
 //
 // Opening never creates a missing database file unless CreateIfMissing is set; ":memory:" is a
@@ -52,9 +56,12 @@ public:
     bool Locate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options) override;
     Variant Lookup(const String& KeyFields, const Variant& KeyValues, const String& ResultFields) override;
 
-    // Rows read from SQLite into record buffers since opening.
+    // Records read into record buffers since opening.
     int64_t GetFetchCount() const { return FFetchCount; }
     void ResetFetchCount() { FFetchCount = 0; }
+    // Statements run to read rows since opening (a block read ahead is one per 64 rows at most).
+    int64_t GetReadCount() const;
+    void ResetReadCount();
     // True when the result is kept as a key set over one table (and so can be edited).
     bool IsKeySet() const;
 
@@ -68,12 +75,18 @@ protected:
     void InternalPost() override;
     void InternalDelete() override;
     void InternalRefresh() override;
+    void InternalSetToRecord(TRecordBuffer& Buffer) override;
+    bool InternalSetToRecNo(int Value) override;
 
 private:
     struct TImpl;
     void Connect();
     void Disconnect();
     [[noreturn]] void SQLiteError(const String& What) const;
+    // Fills Buffer from the block read ahead, reading the next block first when the cursor
+    // left the last one; false when the block cannot be read (a single read then tells why).
+    bool TakeReadAhead(TRecordBuffer& Buffer, bool Forward);
+    bool ReadBlock(int64_t Position, bool Forward);
     // Position (in the result) of the first row whose key fields hold KeyValues, or -1;
     // Results receives those rows' ResultFields. False when SQLite cannot answer it.
     bool FindByKey(const String& KeyFields, const Variant& KeyValues, const String& ResultFields, int64_t& Position,

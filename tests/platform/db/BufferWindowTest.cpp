@@ -236,3 +236,70 @@ TEST_F(Window, DestroyingTheDataSetDeactivatesTheLink) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same records, but every move walks record by record: what a long jump must match.
+class TWalkingNumbers : public TMemDataSet {
+public:
+    using TMemDataSet::TMemDataSet;
+
+protected:
+    bool InternalSetToRecNo(int) override { return false; }
+};
+
+struct Move {
+    int startRecNo, distance;
+};
+
+// Moves both datasets and compares everything a control can see of them.
+void ExpectSameMove(TDataSet* walker, TRecordingDataLink& walkLink, TMemDataSet* jumper, TRecordingDataLink& jumpLink,
+                    const Move& m) {
+    walker->SetRecNo(m.startRecNo);
+    jumper->SetRecNo(m.startRecNo);
+    walkLink.Take();
+    jumpLink.Take();
+    EXPECT_EQ(jumper->MoveBy(m.distance), walker->MoveBy(m.distance));
+    EXPECT_EQ(jumpLink.Take(), walkLink.Take());
+    EXPECT_EQ(jumper->GetRecNo(), walker->GetRecNo());
+    EXPECT_EQ(jumper->GetBOF(), walker->GetBOF());
+    EXPECT_EQ(jumper->GetEOF(), walker->GetEOF());
+    EXPECT_EQ(jumpLink.GetActiveRecord(), walkLink.GetActiveRecord());
+    EXPECT_EQ(jumpLink.GetRecordCount(), walkLink.GetRecordCount());
+    for (int row = 0; row < jumpLink.GetRecordCount(); ++row)
+        EXPECT_EQ(jumpLink.TextAt(row, "ID"), walkLink.TextAt(row, "ID")) << "row " << row;
+}
+
+}  // namespace
+
+TEST_F(Window, ALongMoveJumpsToWhereAWalkWouldArrive) {
+    Open(1000, 10);
+    auto* walker = new TWalkingNumbers(owner.get());
+    walker->GetFieldDefs()->Add("ID", ftInteger);
+    walker->GetFieldDefs()->Add("NAME", ftString, 20);
+    walker->CreateDataSet();
+    for (int i = 1; i <= 1000; ++i) walker->AppendRecord({i, "N" + std::to_string(i)});
+    auto* walkSource = new TDataSource(owner.get());
+    walkSource->SetDataSet(walker);
+    TRecordingDataLink walkLink;
+    walkLink.RecordCheck = false;
+    walkLink.SetBufferCount(10);
+    walkLink.SetDataSource(walkSource);
+    const Move moves[] = {
+        {500, 100},          {500, -100},        // inside the data
+        {500, 2147483647},   {500, -2147483647},  // to the ends, and beyond them
+        {990, 5},            {1, 11},             // within reach of a walk
+        {3, 997},            {998, -997},         // exactly onto the last and the first record
+        {1000, 12},          {1, -12},            // already at an end
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(testing::Message() << "from " << m.startRecNo << " by " << m.distance);
+        ExpectSameMove(walker, walkLink, ds, link, m);
+    }
+    // The jump reads the new window only.
+    ds->SetRecNo(500);
+    ds->ResetFetchCount();
+    EXPECT_EQ(ds->MoveBy(2147483647), 500);
+    EXPECT_EQ(ds->GetFetchCount(), 10);
+    walkLink.SetDataSource(nullptr);
+}

@@ -1,6 +1,7 @@
 // TSQLiteQuery on real database files in a temporary directory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -56,6 +57,30 @@ struct SQLite : ::testing::Test {
         q->SetDatabase(db.empty() ? file : db);
         q->GetSQL()->SetText(sql);
         return q;
+    }
+    // The query behind a data link keeping a window of Buffers records, as a grid does.
+    TSQLiteQuery* Windowed(const String& sql, TRecordingDataLink& link, int buffers = 20) {
+        TSQLiteQuery* q = Query(sql);
+        auto* source = new TDataSource(owner.get());
+        source->SetDataSet(q);
+        link.RecordCheck = false;
+        link.SetBufferCount(buffers);
+        link.SetDataSource(source);
+        return q;
+    }
+    // Every id from the current record on, walking with Next.
+    static std::vector<int> IdsToTheEnd(TSQLiteQuery* q) {
+        std::vector<int> ids;
+        for (; !q->GetEOF(); q->Next()) ids.push_back(q->FieldByName("id")->GetAsInteger());
+        return ids;
+    }
+    std::vector<int> IdsOf(const String& sql) {
+        TSQLiteQuery* q = Query(sql);
+        q->Open();
+        std::vector<int> ids;
+        for (; !q->GetEOF(); q->Next()) ids.push_back(q->FieldByName("id")->GetAsInteger());
+        q->Free();
+        return ids;
     }
     int64_t Scalar(const String& sql) {
         TSQLiteQuery* q = Query(sql);
@@ -345,3 +370,198 @@ TEST_F(SQLite, SampleDatabase) {
 }
 
 }  // namespace
+
+TEST_F(SQLite, ReadingInOrderTakesFewStatements) {
+    struct Case {
+        const char* sql;
+        bool keySet;
+    } cases[] = {
+        {"SELECT id, name FROM people", true},                              // the whole table
+        {"SELECT id, name FROM people WHERE id % 3 <> 0", true},            // rowids with gaps
+        {"SELECT id, name FROM people ORDER BY age, name DESC", true},      // rowids out of order
+        {"SELECT id, name || '' AS name FROM people ORDER BY name DESC", false},  // a temporary table
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const std::vector<int> expected = IdsOf(c.sql);
+        TRecordingDataLink link;
+        TSQLiteQuery* q = Windowed(c.sql, link);
+        q->Open();
+        EXPECT_EQ(q->IsKeySet(), c.keySet);
+        EXPECT_LE(q->GetReadCount(), 2);  // the first window
+        q->ResetReadCount();
+        q->ResetFetchCount();
+        q->First();
+        EXPECT_EQ(IdsToTheEnd(q), expected);
+        EXPECT_EQ(q->GetFetchCount(), static_cast<int64_t>(expected.size()));
+        EXPECT_LE(q->GetReadCount(), 12) << "one statement a block, not one a row";
+        // and backwards, from the last record
+        q->Last();
+        std::vector<int> back;
+        for (; !q->GetBOF(); q->Prior()) back.push_back(q->FieldByName("id")->GetAsInteger());
+        EXPECT_EQ(std::vector<int>(back.rbegin(), back.rend()), expected);
+        link.SetDataSource(nullptr);
+        q->Free();
+    }
+}
+
+TEST_F(SQLite, ReadAheadFollowsEditsDeletesAndRefresh) {
+    TRecordingDataLink link;
+    TSQLiteQuery* q = Windowed("SELECT id, name FROM people ORDER BY id", link, 10);
+    q->Open();
+    q->MoveBy(17);  // the block read ahead now holds records beyond the window
+    // Through the same connection: the rows read ahead are read again.
+    q->ExecSQL("UPDATE people SET name = 'changed' WHERE id = 20");
+    q->MoveBy(2);
+    EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 20);
+    EXPECT_EQ(q->FieldByName("name")->GetAsString(), "changed");
+    // A deleted record leaves the walk; the records after it keep their places.
+    q->Delete();
+    EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 21);
+    EXPECT_EQ(q->GetRecNo(), 20);
+    q->Edit();
+    q->FieldByName("name")->SetAsString("edited");
+    q->Post();
+    q->Append();
+    q->FieldByName("name")->SetAsString("appended");
+    q->Post();
+    q->First();
+    std::vector<int> expected;
+    for (int i = 1; i <= 301; ++i)
+        if (i != 20) expected.push_back(i);
+    EXPECT_EQ(IdsToTheEnd(q), expected);
+    q->SetRecNo(20);
+    EXPECT_EQ(q->FieldByName("name")->GetAsString(), "edited");
+    // Another connection's change shows after Refresh.
+    q->First();
+    TSQLiteQuery* other = Query("");
+    other->ExecSQL("UPDATE people SET name = 'other' WHERE id = 15");
+    q->Refresh();
+    q->SetRecNo(15);
+    EXPECT_EQ(q->FieldByName("name")->GetAsString(), "other");
+    // A row another connection deleted shows empty in its place, read ahead or not.
+    other->ExecSQL("DELETE FROM people WHERE id = 40");
+    q->First();
+    q->MoveBy(38);
+    EXPECT_TRUE(q->FieldByName("name")->IsNull());
+    EXPECT_EQ(q->GetRecNo(), 39);
+    q->Next();
+    EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 41);
+    link.SetDataSource(nullptr);
+}
+
+TEST_F(SQLite, AWholeTableKeepsPositionsExact) {
+    const String sql = "SELECT id, name FROM people";
+    TRecordingDataLink link;
+    TSQLiteQuery* q = Windowed(sql, link, 10);
+    q->Open();
+    EXPECT_EQ(q->GetRecordCount(), 300);
+    q->SetRecNo(150);
+    EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 150);
+    // Deleting inside, at the ends, and appending
+    q->Delete();
+    q->First();
+    q->Delete();
+    q->Last();
+    q->Delete();
+    q->Append();
+    q->FieldByName("name")->SetAsString("appended");
+    q->Post();
+    EXPECT_EQ(q->GetRecordCount(), 298);
+    EXPECT_EQ(q->GetRecNo(), 298);
+    EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 300);  // SQLite gives the deleted last rowid again
+    q->SetRecNo(149);
+    EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 151);
+    // Reopened over rowids with gaps, and after another connection added rows
+    q->Close();
+    q->Open();
+    EXPECT_EQ(q->GetRecordCount(), 298);
+    q->SetRecNo(149);
+    EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 151);
+    q->Close();
+    TSQLiteQuery* other = Query("");
+    other->ExecSQL("INSERT INTO people (name) VALUES ('a'), ('b')");
+    q->Open();
+    EXPECT_EQ(q->GetRecordCount(), 300);
+    q->Last();
+    EXPECT_EQ(q->GetRecNo(), 300);
+    EXPECT_EQ(q->FieldByName("name")->GetAsString(), "b");
+    q->Close();
+    other->ExecSQL("DELETE FROM people WHERE id > 250");
+    q->Open();
+    EXPECT_EQ(q->GetRecordCount(), 248);
+    q->Close();
+    q->ExecSQL("DELETE FROM people");
+    q->Open();
+    EXPECT_TRUE(q->IsEmpty());
+    EXPECT_EQ(q->GetRecordCount(), 0);
+    link.SetDataSource(nullptr);
+}
+
+TEST_F(SQLite, TheGridsCountingMovesJump) {
+    for (const char* sql : {"SELECT id, name FROM people", "SELECT id, name FROM people ORDER BY name DESC"}) {
+        SCOPED_TRACE(sql);
+        TRecordingDataLink link;
+        TSQLiteQuery* q = Windowed(sql, link);
+        q->Open();
+        q->SetRecNo(100);
+        const int first = q->FieldByName("id")->GetAsInteger();
+        link.Take();
+        q->ResetFetchCount();
+        EXPECT_EQ(q->MoveBy(-2147483647), -99);
+        EXPECT_TRUE(q->GetBOF());
+        EXPECT_EQ(q->GetRecNo(), 1);
+        EXPECT_EQ(link.GetActiveRecord(), 0);
+        EXPECT_EQ(q->MoveBy(2147483647), 299);
+        EXPECT_TRUE(q->GetEOF());
+        EXPECT_EQ(q->GetRecNo(), 300);
+        EXPECT_EQ(link.GetActiveRecord(), 19);
+        EXPECT_EQ(link.Take(), (std::vector<std::string>{"scrolled -90", "scrolled 280"}));
+        EXPECT_EQ(q->GetFetchCount(), 40);  // two windows, not every record
+        q->MoveBy(-19);
+        EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), IdsOf(sql)[280]);
+        q->SetRecNo(100);
+        EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), first);
+        link.SetDataSource(nullptr);
+        q->Free();
+    }
+}
+
+TEST_F(SQLite, LocateAfterAResortFindsTheFirstMatchInResultOrder) {
+    const String sql = "SELECT id, name, age FROM people ORDER BY age DESC, name";
+    const std::vector<int> order = IdsOf(sql);
+    TRecordingDataLink link;
+    TSQLiteQuery* q = Windowed(sql, link, 10);
+    q->Open();
+    q->ResetFetchCount();
+    q->ResetReadCount();
+    ASSERT_TRUE(q->Locate("id", 150, TLocateOptions()));
+    EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 150);
+    EXPECT_EQ(q->GetRecNo(), std::find(order.begin(), order.end(), 150) - order.begin() + 1);
+    EXPECT_LE(q->GetFetchCount(), 10);  // the window around it, not the records before it
+    EXPECT_LE(q->GetReadCount(), 4);
+    // Several rows match: the first of the result, not of the table
+    ASSERT_TRUE(q->Locate("age", 30, TLocateOptions()));
+    EXPECT_EQ(q->FieldByName("name")->GetAsString(), "P030");
+    ASSERT_TRUE(q->Locate("age;name", VarArrayOf({30, "P210"}), TLocateOptions()));
+    EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 210);
+    EXPECT_FALSE(q->Locate("id", 1000, TLocateOptions()));
+    EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 210);
+    link.SetDataSource(nullptr);
+}
+
+TEST_F(SQLite, ReadAheadNoticesWhatAnotherConnectionCommitted) {
+    TRecordingDataLink link;
+    TSQLiteQuery* q = Windowed("SELECT id, name FROM people", link, 10);
+    q->Open();
+    q->MoveBy(17);  // records up to 48 are read ahead
+    TSQLiteQuery* other = Query("");
+    other->ExecSQL("UPDATE people SET name = 'seen' WHERE id = 30");
+    // Any later statement of this connection (here a lookup) finds the commit.
+    EXPECT_EQ(q->Lookup("id", 30, "name").AsString(), "seen");
+    q->MoveBy(11);
+    EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 29);
+    q->Next();
+    EXPECT_EQ(q->FieldByName("name")->GetAsString(), "seen");
+    link.SetDataSource(nullptr);
+}
