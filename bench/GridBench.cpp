@@ -5,11 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 
-#include "apps/vesk-demo/SampleDatabase.h"
+#include "bench/BenchSample.h"
 #include "platform/Platform.h"
 #include "platform/db/datasets/SQLiteQuery.h"
 #include "runtime/VeskDBGrids.h"
@@ -18,24 +17,8 @@ using namespace vesk;
 
 namespace {
 
-int Rows() {
-    const char* v = std::getenv("VESK_BENCH_ROWS");
-    const int n = v ? std::atoi(v) : 0;
-    return n > 0 ? n : 1000000;
-}
-
-const std::string& Database() {
-    static const std::string path = demo::EnsureSampleDatabase(demo::SampleDatabasePath(Rows()), Rows());
-    return path;
-}
-
-double PeakMegabytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
-    return 0;
-}
+using vesk::bench::Database;
+using vesk::bench::PeakMegabytes;
 
 void Report(benchmark::State& state) { state.counters["peak_MB"] = PeakMegabytes(); }
 

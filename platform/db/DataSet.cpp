@@ -471,9 +471,8 @@ TRecordBuffer* TDataSet::GetActiveBuffer() {
 
 // --- Navigation ------------------------------------------------------------------------------
 
-void TDataSet::First() {
-    CheckBrowseMode();
-    Raise(BeforeScroll);
+// Refills the buffers from the first record and tells the links.
+void TDataSet::FillFromFirst() {
     ClearBuffers();
     {
         ScopeExit done([this] {
@@ -484,6 +483,12 @@ void TDataSet::First() {
         GetNextRecord();
         GetNextRecords();
     }
+}
+
+void TDataSet::First() {
+    CheckBrowseMode();
+    Raise(BeforeScroll);
+    FillFromFirst();
     Raise(AfterScroll);
 }
 
@@ -1035,16 +1040,7 @@ void TDataSet::NotifyNestedDataSets() {
 void TDataSet::ParentRecordChanged() {
     if (!GetActive()) return;
     if (FState == dsEdit || FState == dsInsert) Cancel();
-    ClearBuffers();
-    {
-        ScopeExit done([this] {
-            FBOF = true;
-            DataEvent(deDataSetChange, 0);
-        });
-        InternalFirst();
-        GetNextRecord();
-        GetNextRecords();
-    }
+    FillFromFirst();
 }
 
 void TDataSet::AddDataSource(TDataSource* Source) {

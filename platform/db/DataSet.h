@@ -234,6 +234,7 @@ protected:
     [[noreturn]] void DatabaseError(const String& Message) const;
     void SetState(TDataSetState Value);
     // Calls DataEvent(deDataSetChange) after a change of the data behind the buffers.
+    void FillFromFirst();
     void ClearBuffers();
     void Raise(const TDataSetNotifyEvent& Event) { if (Event) Event(this); }
 
