@@ -190,7 +190,8 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, I
         }
     }
     if (Button == mbLeft && Shift.Contains(ssDouble)) {
-        DblClick();
+        // a control that sends click events has raised the double click already
+        if (!GetControlStyle().Contains(csClickEvents)) DblClick();
     } else if (Button == mbLeft) {
         TGridDrawInfo info;
         CalcDrawInfo(info);

@@ -154,5 +154,15 @@ TEST_F(Mouse, TimedScrollMovesTheAnchorTowardsTheMouse) {
     EXPECT_GT(Grid->GetTopRow(), 1);
 }
 
+TEST_F(Mouse, ADoubleClickRaisesOnDblClickOnce) {
+    int doubles = 0;
+    Grid->OnDblClick = [&](TObject*) { ++doubles; };
+    Grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON, PointToLParam(TPoint(100, 60)));
+    Grid->Perform(WM_LBUTTONUP, 0, PointToLParam(TPoint(100, 60)));
+    Grid->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, PointToLParam(TPoint(100, 60)));
+    Grid->Perform(WM_LBUTTONUP, 0, PointToLParam(TPoint(100, 60)));
+    EXPECT_EQ(doubles, 1);
+}
+
 }  // namespace
 }  // namespace vesk::gridtest
