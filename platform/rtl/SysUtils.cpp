@@ -45,7 +45,7 @@ String GroupThousands(const String& digits) {
     return out;
 }
 
-String DelphiExponent(const char* cbuf) {
+String ThreeDigitExponent(const char* cbuf) {
     // printf writes 1.5e+03; the platform writes 1.5E+003
     String s(cbuf);
     size_t e = s.find_first_of("eE");
@@ -164,10 +164,10 @@ String FormatV(std::string_view fmt, const std::vector<TFormatArg>& args) {
                     body = type == 'f' ? String(buf) : GroupThousands(buf);
                 } else if (type == 'e') {
                     std::snprintf(buf, sizeof buf, "%.*e", (prec < 0 ? 15 : std::clamp(prec, 1, 18)) - 1, v);
-                    body = DelphiExponent(buf);
+                    body = ThreeDigitExponent(buf);
                 } else {
                     std::snprintf(buf, sizeof buf, "%.*g", prec < 0 ? 15 : std::clamp(prec, 1, 18), v);
-                    body = DelphiExponent(buf);
+                    body = ThreeDigitExponent(buf);
                 }
                 break;
             }
@@ -490,7 +490,7 @@ String FloatToStr(double v) {
         std::snprintf(buf, sizeof buf, "%.*g", prec, v);
         if (std::strtod(buf, nullptr) == v) break;
     }
-    return DelphiExponent(buf);
+    return ThreeDigitExponent(buf);
 }
 
 bool TryStrToFloat(std::string_view s, double& v) {
