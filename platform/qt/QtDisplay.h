@@ -6,4 +6,7 @@ namespace vesk {
 
 void InstallQtDisplayServer(int* argc = nullptr, char** argv = nullptr);
 
+// Widgets that show windows, alive now (those of destroyed windows go at the next event pass).
+int LiveWindowWidgets();
+
 }  // namespace vesk

@@ -148,9 +148,13 @@ void TrackModifiers(Qt::KeyboardModifiers m) {
 class TWindowWidget;
 TWindowWidget* WidgetOf(HWND w);
 
+int gLiveWidgets = 0;
+
 class TWindowWidget : public QWidget {
 public:
+    ~TWindowWidget() override { --gLiveWidgets; }
     explicit TWindowWidget(HWND wnd) : FWnd(wnd) {
+        ++gLiveWidgets;
         setMouseTracking(true);
         setFocusPolicy(Qt::NoFocus);
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -551,6 +555,9 @@ public:
     }
     std::unique_ptr<IWindowPeer> CreatePeer(HWND wnd) override { return std::make_unique<TQtPeer>(wnd); }
     void ProcessEvents(bool wait) override {
+        // Widgets of destroyed windows go with deleteLater; without an event loop of Qt's own
+        // running, only an explicit request frees them (and their backing stores).
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
     }
@@ -651,6 +658,8 @@ private:
 };
 
 }  // namespace
+
+int LiveWindowWidgets() { return gLiveWidgets; }
 
 void InstallQtDisplayServer(int* argc, char** argv) {
     EnsureQtApplication(argc, argv);

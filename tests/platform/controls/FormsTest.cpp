@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/controls/Menus.h"
+#include "platform/qt/QtDisplay.h"
 #include "tests/support/ControlsFixture.h"
 
 namespace vesk::test {
@@ -45,6 +46,23 @@ TEST_F(ControlsFixture, ShowModalRunsUntilModalResultIsSet) {
     dlg->Show();
     EXPECT_THROW(dlg->ShowModal(), EInvalidOperation);
     dlg->Free();
+}
+
+TEST_F(ControlsFixture, DestroyedFormsLeaveNoWidgetsBehind) {
+    Application->ProcessMessages();
+    const int before = LiveWindowWidgets();
+    for (int i = 0; i < 3; ++i) {
+        auto* form = new TForm(Application);
+        form->SetBounds(0, 0, 300, 200);
+        auto* child = new TProbeControl(form);
+        child->SetParent(form);
+        form->Show();
+        Application->ProcessMessages();
+        EXPECT_GE(LiveWindowWidgets(), before + 2);
+        delete form;
+        Application->ProcessMessages();
+    }
+    EXPECT_EQ(LiveWindowWidgets(), before);
 }
 
 TEST_F(ControlsFixture, MessageDlgTakesTheScriptedAnswer) {
