@@ -152,13 +152,13 @@ public:
         }
     }
 
-    // Rewrites the ORDER BY clause from the grid's markers and reopens on the same record.
+    // Rewrites the ORDER BY clause from the grid's markers and reopens on the same record. The
+    // grid sees the query close and open again: default columns are rebuilt and take their sort
+    // markers back from the order text.
     void Resort() {
         TField* key = Query->GetFields()->GetCount() > 0 ? Query->GetFields()->GetField(0) : nullptr;
         const Variant current = key && !Query->IsEmpty() ? key->GetAsVariant() : Variant();
         const String keyName = key ? key->GetFieldName() : String();
-        Query->DisableControls();
-        ScopeExit enable([this] { Query->EnableControls(); });
         Query->Close();
         ModifyOrderFields(Query->GetSQL(), Grid->GetOrderFields());
         Query->Open();

@@ -1,5 +1,8 @@
 // The grid's mouse: title buttons, clicks by area, selection by clicks, column moving and sizing,
 // check boxes, row dragging, pop-up menus and the designer's questions.
+#include <unistd.h>
+
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -544,4 +547,69 @@ TEST_F(GridObjectFields, ExpandButtonsFoldAGroup) {
 }
 
 }  // namespace
+}  // namespace vesk::test
+
+namespace vesk::test {
+// The usual OnOrderChanged handler reopens the dataset; with default columns that rebuilds every
+// column, the one whose title was clicked included, while the click is still being handled.
+TEST_F(GridInput, SortingByTitleClickSurvivesColumnsRebuiltByTheHandler) {
+    int reopened = 0;
+    G->OnOrderChanged = [&](TObject*) {
+        F.DataSet->Close();
+        F.DataSet->Open();
+        ++reopened;
+    };
+    TVeskColumn* clicked = nullptr;
+    G->OnTitleClick = [&](TVeskColumn* c) { clicked = c; };
+    Click(G, Title(2));
+    EXPECT_EQ(reopened, 1);
+    EXPECT_EQ(G->GetOrderFields(), "CITY");
+    EXPECT_EQ(G->GetColumns()->GetColumn(2)->GetTitle()->GetMarker(), tmAscend);
+    Click(G, Title(2));
+    EXPECT_EQ(reopened, 2);
+    EXPECT_EQ(G->GetOrderFields(), "CITY DESC");
+}
+}  // namespace vesk::test
+
+namespace vesk::test {
+// What the demo does: the query is reopened with the new ORDER BY and the current record found
+// again by its key; default columns are rebuilt and get their markers back from the order text.
+TEST(GridSorting, ReopeningAQueryKeepsTheGridBoundAndTheMarkers) {
+    char dir[] = "/tmp/vesksortXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const String file = String(dir) + "/s.db";
+    {
+        TSQLiteQuery make(nullptr);
+        make.SetDatabase(file);
+        make.SetCreateIfMissing(true);
+        make.ExecSQL("CREATE TABLE p (id INTEGER PRIMARY KEY, name TEXT, city TEXT);"
+                     "INSERT INTO p VALUES (1,'Ann','Rome'),(2,'Bob','Oslo'),(3,'Cid','Lima'),(4,'Dee','Bern');");
+    }
+    TGridFixture f(0);
+    auto* q = new TSQLiteQuery(f.Form);
+    q->SetDatabase(file);
+    q->GetSQL()->SetText("SELECT * FROM p");
+    f.Source->SetDataSet(q);
+    q->Open();
+    q->SetRecNo(2);  // Bob
+    f.Grid->OnOrderChanged = [&](TObject*) {
+        const Variant key = q->FieldByName("id")->GetAsVariant();
+        q->Close();
+        ModifyOrderFields(q->GetSQL(), f.Grid->GetOrderFields());
+        q->Open();
+        q->Locate("id", key, {});
+    };
+    Click(f.Grid, CellCenter(f.Grid, 3, 0));  // the city title
+    TGridFixture::Pump();
+    EXPECT_EQ(f.Grid->GetOrderFields(), "city");
+    EXPECT_EQ(q->FieldByName("name")->GetAsString(), "Bob");
+    ASSERT_EQ(f.Grid->GetColumns()->GetCount(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(f.Grid->GetColumns()->GetColumn(i)->GetField(), q->GetFields()->GetField(i)) << i;
+    EXPECT_EQ(f.Grid->GetColumns()->GetColumn(2)->GetTitle()->GetMarker(), tmAscend);
+    q->First();
+    EXPECT_EQ(q->FieldByName("city")->GetAsString(), "Bern");
+    q->Close();
+    std::remove(file.c_str());
+    rmdir(dir);
+}
 }  // namespace vesk::test
