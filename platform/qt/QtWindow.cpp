@@ -533,7 +533,10 @@ public:
         (void)imeMode;
         FWidget->setAttribute(Qt::WA_InputMethodEnabled, enabled);
     }
-    void BringToFront() override { FWidget->raise(); }
+    void BringToFront() override {
+        // the offscreen platform has no stacking order (and says so on every call)
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) FWidget->raise();
+    }
 
 private:
     TWindowWidget* FWidget;
