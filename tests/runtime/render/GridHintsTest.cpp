@@ -276,6 +276,18 @@ TEST_F(GridHints, OnCellHintHasTheLastWordAndItsFailureEmptiesTheHint) {
     EXPECT_EQ(G->GetGridHint(), "grid");
 }
 
+TEST_F(GridHints, StreamingKeepsTheGridsOwnHint) {
+    Ask(G, Center(Cell("NAME", 0)));
+    ASSERT_EQ(G->GetHint(), "Who it is");
+    TMemoryStream bin;
+    bin.WriteComponent(G);
+    bin.SetPosition(0);
+    TVeskDBGrid copy(nullptr);
+    bin.ReadComponent(&copy);
+    EXPECT_EQ(copy.GetHint(), "grid");
+    EXPECT_EQ(copy.GetGridHint(), "grid");
+}
+
 TEST_F(GridHints, WithAllHintOptionsOffTheGridHintServesEverywhere) {
     G->SetHintOptions({});
     for (const TRect& r : {Cell("NAME", 0), Cell("CITY", 2), G->CellRect(0, 1)}) {
