@@ -6,6 +6,7 @@
 
 #include "platform/controls/Forms.h"
 #include "tests/runtime/support/GridFixture.h"
+#include "tests/support/PixelProbe.h"
 
 namespace vesk::test {
 namespace {
@@ -315,6 +316,38 @@ TEST_F(GridHints, TheHintCycleShowsTheTooltipWindowOverACutCell) {
     EXPECT_STREQ(w->ClassType()->Name, "TVeskHintWindow");
     EXPECT_EQ(w->GetCaption(), "Ann");
     EXPECT_EQ(w->GetLeft(), G->ClientToScreen({q.Left - 1, 0}).X);
+    G->Perform(CM_MOUSELEAVE, 0, 0);
+    Application->CancelHint();
+}
+
+TEST_F(GridHints, TheTooltipWindowDrawsWrappedTextInTheColumnsFont) {
+    SetManualTimers(true);
+    ScopeExit realTimers([] { SetManualTimers(false); });
+    G->SetShowHint(true);
+    TVeskColumn* name = G->FindColumn("NAME");
+    G->OnColGetText = [name](TVeskColumn* Column, String& Text, TTextKind) {
+        if (Column == name) Text = "one two three four";
+    };
+    name->GetFont()->SetSize(16);
+    name->SetToolTipsWidth(ttFixedWidth);
+    name->SetWidth(70);
+    F.Pump();
+    TMessage m{WM_MOUSEMOVE, 0, PointToLParam(Center(Cell("NAME", 1))), 0};
+    G->WindowProc(m);
+    AdvanceTimers(500);
+    THintWindow* w = Application->GetHintWindow();
+    ASSERT_TRUE(w && w->IsShowing());
+    w->Invalidate();
+    w->Update();
+    TBitmap shot;
+    shot.SetImage(*GetBackBuffer(w->GetHandle()));
+    TBitmap probe;
+    probe.GetCanvas()->SetFont(name->GetFont());
+    const int line = probe.GetCanvas()->TextHeight("Ag");
+    const TRect ink = InkBounds(shot, clInfoBk, TRect(1, 1, shot.GetWidth() - 1, shot.GetHeight() - 1));
+    ASSERT_FALSE(ink.IsEmpty());
+    EXPECT_GT(ink.Height(), 2 * line);  // three lines or more, in the large font
+    EXPECT_LE(ink.Right, shot.GetWidth() - 1);
     G->Perform(CM_MOUSELEAVE, 0, 0);
     Application->CancelHint();
 }
