@@ -223,6 +223,19 @@ TEST_F(GridHints, TooltipPlacementAndFixedWidth) {
     r = TooltipSize(a.Info);
     EXPECT_EQ(r.Width(), 60 - 3 - 2 + 6);
     EXPECT_GT(r.Height(), 2 * (oneLine - 2));
+
+    // Word-wrapped columns of tall rows: as wide as the column, at the bottom of the cell.
+    name->SetToolTipsWidth(ttAutoWidth);
+    name->SetWordWrap(true);
+    name->SetVAlignment(tvBottomJustify);
+    G->SetLinesCount(6);
+    F.Pump();
+    const TRect tall = Cell("NAME", 1);
+    a = Ask(G, Center(tall));
+    EXPECT_EQ(a.Info.HintMaxWidth, 60);
+    r = TooltipSize(a.Info);
+    ASSERT_LT(r.Height(), tall.Height());
+    EXPECT_EQ(a.Info.HintPos.Y, G->ClientToScreen({0, tall.Bottom - r.Height() - 2 - 1}).Y);
 }
 
 TEST_F(GridHints, DataHintsAndIndicator) {
