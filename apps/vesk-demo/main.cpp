@@ -124,6 +124,8 @@ public:
         Grid->SetAlign(alClient);
         Grid->SetOptions(Grid->GetOptions() + dgMultiSelect);
         Grid->OnOrderChanged = [this](TObject*) { Resort(); };
+        // cut notes and titles explain themselves on hovering
+        Grid->SetShowHint(true);
 
         if (Options.Database.empty()) {
             Query->SetDatabase(demo::EnsureSampleDatabase(demo::SampleDatabasePath(Options.Rows), Options.Rows));

@@ -404,6 +404,10 @@ void TVeskCustomDBGrid::Dispatch(TMessage& Message) {
         CMDeferLayout(Message);
         return;
     }
+    if (Message.Msg == CM_HINTSHOWPAUSE) {
+        CMHintShowPause(Message);
+        return;
+    }
     if (Message.Msg == CM_DESIGNHITTEST) {
         CMDesignHitTest(Message);
         return;

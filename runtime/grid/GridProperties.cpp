@@ -74,7 +74,8 @@ VESK_PUBLISH(TVeskDBGrid) {
     Prop.Enum("DragMode", kDragModeInfo, &G::GetDragMode, &G::SetDragMode).Default(dmManual);
     Prop.Boolean("Enabled", &G::GetEnabled, &G::SetEnabled).Default(true);
     Prop.Object("Font", &G::GetFont, &G::SetFont).Stored([](const G* g) { return !g->GetParentFont(); });
-    Prop.Str("Hint", &G::GetHint, &G::SetHint);
+    // the grid's own hint, not an area hint the mouse left behind
+    Prop.Str("Hint", &G::GetGridHint, &G::SetHint);
     Prop.Enum("ImeMode", kImeModeInfo, &G::GetImeMode, &G::SetImeMode).Default(imDontCare);
     Prop.Str("ImeName", &G::GetImeName, &G::SetImeName);
     Prop.Boolean("ParentBiDiMode", &G::GetParentBiDiMode, &G::SetParentBiDiMode).Default(true);

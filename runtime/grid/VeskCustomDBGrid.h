@@ -404,6 +404,16 @@ public:
     void SetIme();
     void UpdateIme();
 
+    // --- hints ---
+    // The grid's own hint; the control's hint text is replaced by area hints and restored from
+    // GridHint when the mouse leaves or no area hint applies.
+    void SetHint(const String& Value);
+    const String& GetGridHint() const { return FGridHint; }
+    // The text a data cell shows, for hints (empty for image, check box and picture cells).
+    String GetCellText(int DataRow, TVeskColumn* Column);
+    void CMHintShow(TMessage& Message) override;
+    void CMHintShowPause(TMessage& Message);
+
 protected:
     friend class TDBGridInplaceEdit;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -636,6 +646,8 @@ private:
     bool FKeySelecting = false;
     String FGridImeName;
     TImeMode FGridImeMode = imDontCare;
+    // --- hints ---
+    String FGridHint;
     TVeskColumn* CurrentColumn() const;
     TVeskColumn* RawColumn(int RawCol) const;
     bool DesignSizingAllowed() const;

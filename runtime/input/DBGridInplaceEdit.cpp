@@ -279,7 +279,7 @@ void TDBGridInplaceEdit::CMHintShow(TMessage& Message) {
         if (column) text = column->GetEditorHint();
         grid->CellHint(column, 0, hcEditor, text);
     } else {
-        text = grid->GetHint();
+        text = grid->GetGridHint();
     }
     const bool show = hints.Contains(hoShowEditorHints);
     Message.Result = show ? 0 : 1;

@@ -225,6 +225,7 @@ void TVeskCustomDBGrid::WMCancelMode(TMessage& Message) {
 }
 
 void TVeskCustomDBGrid::CMMouseLeave(TMessage& Message) {
+    TControl::SetHint(FGridHint);
     FHintPauseKind = 0;
     UpdateHotButtons(-1, -1);
     TCustomGrid::CMMouseLeave(Message);
@@ -490,15 +491,6 @@ void TVeskCustomDBGrid::ColEnter() {
 }
 void TVeskCustomDBGrid::ColExit() {
     if (OnColExit) OnColExit(this);
-}
-
-void TVeskCustomDBGrid::CellHint(TVeskColumn* Column, int Index, THintCell HintCell, String& HintStr) {
-    if (!OnCellHint) return;
-    try {
-        OnCellHint(this, Column, Index, HintCell, HintStr);
-    } catch (...) {
-        // a hint that cannot be made is no hint; the text stays as it was
-    }
 }
 
 void TVeskCustomDBGrid::ShowPopupEditor(TVeskColumn* Column, int X, int Y) {
