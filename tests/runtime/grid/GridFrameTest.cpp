@@ -108,6 +108,16 @@ TEST(GridFrame, ExceptionInsideLayoutReleasesTheLocks) {
     EXPECT_EQ(f.Grid->GetColumns()->GetUpdateCount(), 0);
 }
 
+TEST(GridFrame, ExceptionInsideAFontLayoutReachesTheCaller) {
+    TGridFixture f;
+    f.Grid->GetColumns()->Add()->SetFieldName("NAME");
+    f.Grid->OnColGetText = [](TVeskColumn*, String&, TTextKind) { throw EAbort("boom"); };
+    EXPECT_THROW(f.Grid->GetFont()->SetSize(f.Grid->GetFont()->GetSize() + 4), EAbort);
+    EXPECT_EQ(f.Grid->GetLayoutLock(), 0);
+    EXPECT_EQ(f.Grid->GetUpdateLock(), 0);
+    EXPECT_EQ(f.Grid->GetColumns()->GetUpdateCount(), 0);
+}
+
 TEST(GridFrame, FreedImageListsAndMenusLeaveNoReferences) {
     TGridFixture f;
     auto* images = new TImageList(f.Form);
