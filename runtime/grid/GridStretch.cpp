@@ -147,10 +147,8 @@ void TVeskCustomDBGrid::ColWidthsChanged() {
     TCustomGrid::ColWidthsChanged();
     if ((LinkIsActive() || FColumns->GetState() == csCustomized) && AcquireLayoutLock()) {
         ++FRowCountLock;
-        ScopeExit done([this] {
-            EndLayout();
-            --FRowCountLock;
-        });
+        ScopeExit unlockRows([this] { --FRowCountLock; });
+        ScopeExit done([this] { EndLayout(); });
         for (int raw = FIndicatorOffset; raw < GetColCount(); ++raw) {
             const int d = raw - FIndicatorOffset;
             if (d < FColumns->GetCount()) FColumns->GetColumn(d)->SetWidth(GetColWidths(raw));
