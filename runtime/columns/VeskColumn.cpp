@@ -13,6 +13,8 @@
 #include "runtime/columns/VeskColumn.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "platform/rtl/ResStrings.h"
 #include "platform/rtl/ScopeExit.h"
@@ -314,7 +316,8 @@ void TVeskColumn::SetWidth(int Value) {
     if ((FAssignedValues.Contains(cvWidth) || Value != DefaultWidth() || reading) && Value >= 0) {
         if (g && g->GetStretchActive() && !g->GetStretching() && Value != FWidth && g->GetStretchFreeBase() > 0 &&
             g->GetStretchFreeWidth() > 0)
-            FBaseWidth = Value * g->GetStretchFreeBase() / g->GetStretchFreeWidth();
+            FBaseWidth = static_cast<int>(std::min<int64_t>(
+                int64_t(Value) * g->GetStretchFreeBase() / g->GetStretchFreeWidth(), INT_MAX));
         FWidth = Value;
         FAssignedValues.Include(cvWidth);
         if (g) g->StretchGrid();

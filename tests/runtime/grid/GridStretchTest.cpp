@@ -40,6 +40,24 @@ TEST(Stretch, ColumnsAreHeldAtTheirMaximum) {
     EXPECT_EQ(w[1] + w[2], 520);
 }
 
+// The base width follows the ratio of the last distribution; a large base sum must not overflow.
+TEST(Stretch, ResizingAColumnRescalesItsBaseWidthWithoutOverflow) {
+    TGridFixture f;
+    TVeskDBGrid* g = f.Grid;
+    g->SetOptions(g->GetOptions() - dgIndicator);
+    TVeskDBGridColumns* cols = g->GetColumns();
+    cols->Clear();
+    for (int i = 0; i < 2; ++i) cols->Add()->SetFieldName("NAME");
+    g->SetClientWidth(400 + 2 * g->GetColLineWidth());
+    g->SetStretchMode(true);
+    cols->GetColumn(0)->SetWidthBase(500000000);
+    cols->GetColumn(1)->SetWidthBase(500000000);
+    const int64_t freeBase = g->GetStretchFreeBase(), freeWidth = g->GetStretchFreeWidth();
+    ASSERT_EQ(freeWidth, 400);
+    cols->GetColumn(0)->SetWidth(300);
+    EXPECT_EQ(cols->GetColumn(0)->GetBaseWidth(), 300 * freeBase / freeWidth);
+}
+
 TEST(Stretch, LimitsOfTheGrid) {
     TVeskDBGrid g(nullptr);
     g.SetStretchWidthMax(50);
