@@ -96,6 +96,12 @@ TField* TVeskColumn::GetField() {
 void TVeskColumn::SetField(TField* Value) {
     if (FField == Value) return;
     TVeskCustomDBGrid* g = GetGrid();
+    // A layout started by the notifications below may free a default column; it runs at the end.
+    TVeskCustomDBGrid* lock = FCustomized ? nullptr : g;
+    if (lock) lock->BeginLayout();
+    ScopeExit done([lock] {
+        if (lock) lock->EndLayout();
+    });
     if (FField && g) FField->RemoveFreeNotification(g);
     if (Value && Value->GetComponentState().Contains(csDestroying)) Value = nullptr;
     FField = Value;
@@ -113,6 +119,11 @@ void TVeskColumn::SetField(TField* Value) {
 void TVeskColumn::SetFieldName(const String& Value) {
     TField* field = nullptr;
     TVeskCustomDBGrid* g = GetGrid();
+    TVeskCustomDBGrid* lock = FCustomized ? nullptr : g;
+    if (lock) lock->BeginLayout();
+    ScopeExit done([lock] {
+        if (lock) lock->EndLayout();
+    });
     if (g && g->GetDataLink()->GetDataSet() && !g->GetComponentState().Contains(csLoading) && !Value.empty())
         field = g->GetDataLink()->GetDataSet()->FindField(Value);
     FFieldName = Value;
@@ -491,9 +502,9 @@ void TVeskColumn::Synchronize() {
 // --- moving ---
 void TVeskColumn::SetIndex(int Value) {
     const int cur = GetIndex();
-    if (Value < 0 || Value == cur) return;
-    TVeskCustomDBGrid* g = GetGrid();
     TVeskDBGridColumns* cols = GetColumns();
+    if (Value < 0 || Value == cur || !cols) return;
+    TVeskCustomDBGrid* g = GetGrid();
     if (FCustomized) {
         if (g) g->BeginLayout();
         ScopeExit done([g] {

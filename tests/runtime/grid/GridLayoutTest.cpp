@@ -145,6 +145,25 @@ TEST(Columns, ColumnOutsideAGrid) {
     EXPECT_FALSE(c->GetExpanded());
     EXPECT_TRUE(c->GetShowing());
     EXPECT_EQ(cols.GetState(), csCustomized);
+    TVeskColumn alone(nullptr);
+    alone.SetIndex(3);
+    EXPECT_EQ(alone.GetIndex(), -1);
+}
+
+// A default column that loses its field is dropped by the next layout; the layout must not run
+// while the column's own setter is still using it.
+TEST(Columns, DefaultColumnGivenAnUnknownFieldIsDroppedAfterItsSetter) {
+    for (bool open : {true, false}) {
+        TGridFixture f(3, open);
+        TVeskDBGridColumns* cols = f.Grid->GetColumns();
+        const int count = cols->GetCount();
+        cols->GetColumn(0)->SetFieldName("NOSUCH");
+        EXPECT_EQ(cols->GetCount(), count);
+        EXPECT_EQ(cols->GetState(), csDefault);
+        if (open) {
+            EXPECT_EQ(cols->GetColumn(0)->GetField(), f.DataSet->FieldByName("ID"));
+        }
+    }
 }
 
 TEST(Columns, WidthLimits) {
