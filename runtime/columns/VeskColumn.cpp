@@ -478,11 +478,14 @@ void TVeskColumn::SetExpanded(bool Value) {
     }
     FExpanded = Value;
     Synchronize();
+    // The layout below drops default columns without a field (this one too, then); a column
+    // that can expand has a field and stays.
+    const bool expandable = GetExpandable();
     Changed(true);
     if (g) {
-        if (wasShowing && current && !current->GetShowing()) g->MoveCol(g->GetCol(), Value ? 1 : -1);
+        if (expandable && wasShowing && current && !current->GetShowing()) g->MoveCol(g->GetCol(), Value ? 1 : -1);
         g->StretchGrid();
-        if (GetExpandable()) g->ColExpand(this);
+        if (expandable) g->ColExpand(this);
     }
 }
 

@@ -150,14 +150,16 @@ TEST(Columns, ColumnOutsideAGrid) {
     EXPECT_EQ(alone.GetIndex(), -1);
 }
 
-// A default column that loses its field is dropped by the next layout; the layout must not run
-// while the column's own setter is still using it.
-TEST(Columns, DefaultColumnGivenAnUnknownFieldIsDroppedAfterItsSetter) {
+// A default column without a field is dropped (and remade) by every layout; the setter that
+// started that layout must not use the column afterwards.
+TEST(Columns, DefaultColumnDroppedByTheLayoutIsNotUsedByItsSetter) {
     for (bool open : {true, false}) {
         TGridFixture f(3, open);
         TVeskDBGridColumns* cols = f.Grid->GetColumns();
         const int count = cols->GetCount();
         cols->GetColumn(0)->SetFieldName("NOSUCH");
+        EXPECT_EQ(cols->GetCount(), count);
+        cols->GetColumn(0)->SetExpanded(false);
         EXPECT_EQ(cols->GetCount(), count);
         EXPECT_EQ(cols->GetState(), csDefault);
         if (open) {
