@@ -89,3 +89,38 @@ TEST(MasterGrids, RingOfThreeAndCycles) {
     EXPECT_EQ(g2->GetManageGrid(), g3);
     EXPECT_EQ(g3->GetManageGrid(), g2);
 }
+
+TEST(MasterGrids, DestroyingAGridOfAChainLeavesTheOthersLinked) {
+    for (int victim = 0; victim < 3; ++victim) {
+        TGridFixture f;
+        TVeskDBGrid* g[3] = {f.Grid, new TVeskDBGrid(f.Form), new TVeskDBGrid(f.Form)};
+        for (int i = 1; i < 3; ++i) {
+            g[i]->SetParent(f.Form);
+            g[i]->SetDataSource(f.Source);
+        }
+        g[1]->SetMasterGrid(g[0]);
+        g[2]->SetMasterGrid(g[1]);
+        delete g[victim];
+        if (victim == 0) f.Grid = nullptr;
+        g[victim] = nullptr;
+        TVeskDBGrid* rest[2];
+        int n = 0;
+        for (TVeskDBGrid* x : g)
+            if (x) rest[n++] = x;
+        if (victim == 1) {  // the master is left alone, and so is the follower of the freed grid
+            EXPECT_EQ(rest[0]->GetManageGrid(), nullptr);
+            EXPECT_EQ(rest[1]->GetManageGrid(), nullptr);
+            EXPECT_EQ(rest[1]->GetMasterGrid(), nullptr);
+        } else {
+            EXPECT_EQ(rest[0]->GetManageGrid(), rest[1]) << victim;
+            EXPECT_EQ(rest[1]->GetManageGrid(), rest[0]) << victim;
+            EXPECT_EQ(rest[1]->GetMasterGrid(), rest[0]) << victim;
+            EXPECT_EQ(rest[0]->GetMasterGrid(), nullptr) << victim;
+        }
+        rest[0]->GetColumns()->GetColumn(1)->SetWidth(90);
+        if (victim != 1) {
+            EXPECT_EQ(rest[1]->GetColumns()->GetColumn(1)->GetWidth(), 90);
+        }
+        if (victim == 0) f.Grid = g[1];
+    }
+}
