@@ -50,10 +50,12 @@ TEST(Stretch, ResizingAColumnRescalesItsBaseWidthWithoutOverflow) {
     for (int i = 0; i < 2; ++i) cols->Add()->SetFieldName("NAME");
     g->SetClientWidth(400 + 2 * g->GetColLineWidth());
     g->SetStretchMode(true);
-    cols->GetColumn(0)->SetWidthBase(500000000);
-    cols->GetColumn(1)->SetWidthBase(500000000);
+    cols->GetColumn(0)->SetWidthBase(1000000000);
+    cols->GetColumn(1)->SetWidthBase(1000000000);
     const int64_t freeBase = g->GetStretchFreeBase(), freeWidth = g->GetStretchFreeWidth();
     ASSERT_EQ(freeWidth, 400);
+    EXPECT_EQ(freeBase, 2000000000);
+    EXPECT_EQ(cols->GetColumn(0)->GetWidth() + cols->GetColumn(1)->GetWidth(), 400);
     cols->GetColumn(0)->SetWidth(300);
     EXPECT_EQ(cols->GetColumn(0)->GetBaseWidth(), 300 * freeBase / freeWidth);
 }
