@@ -1,6 +1,7 @@
 // ScopeExit: runs a function when the scope is left, also on exceptions (our try/finally).
 #pragma once
 
+#include <exception>
 #include <utility>
 
 namespace vesk {
@@ -11,14 +12,25 @@ public:
     explicit ScopeExit(F f) : FAction(std::move(f)) {}
     ScopeExit(const ScopeExit&) = delete;
     ScopeExit& operator=(const ScopeExit&) = delete;
-    ~ScopeExit() {
-        if (FActive) FAction();
+    // Like a finally block, an error raised by the action reaches the caller; while another
+    // error is already leaving the scope it is dropped, as C++ cannot carry two at once.
+    ~ScopeExit() noexcept(false) {
+        if (!FActive) return;
+        if (std::uncaught_exceptions() > FUncaught) {
+            try {
+                FAction();
+            } catch (...) {
+            }
+        } else {
+            FAction();
+        }
     }
     void Dismiss() { FActive = false; }
 
 private:
     F FAction;
     bool FActive = true;
+    int FUncaught = std::uncaught_exceptions();
 };
 
 // Restores a variable to its value at construction when the scope is left.

@@ -13,6 +13,8 @@
 #include "runtime/columns/VeskColumn.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "platform/rtl/ResStrings.h"
 #include "platform/rtl/ScopeExit.h"
@@ -94,6 +96,12 @@ TField* TVeskColumn::GetField() {
 void TVeskColumn::SetField(TField* Value) {
     if (FField == Value) return;
     TVeskCustomDBGrid* g = GetGrid();
+    // A layout started by the notifications below may free a default column; it runs at the end.
+    TVeskCustomDBGrid* lock = FCustomized ? nullptr : g;
+    if (lock) lock->BeginLayout();
+    ScopeExit done([lock] {
+        if (lock) lock->EndLayout();
+    });
     if (FField && g) FField->RemoveFreeNotification(g);
     if (Value && Value->GetComponentState().Contains(csDestroying)) Value = nullptr;
     FField = Value;
@@ -111,6 +119,11 @@ void TVeskColumn::SetField(TField* Value) {
 void TVeskColumn::SetFieldName(const String& Value) {
     TField* field = nullptr;
     TVeskCustomDBGrid* g = GetGrid();
+    TVeskCustomDBGrid* lock = FCustomized ? nullptr : g;
+    if (lock) lock->BeginLayout();
+    ScopeExit done([lock] {
+        if (lock) lock->EndLayout();
+    });
     if (g && g->GetDataLink()->GetDataSet() && !g->GetComponentState().Contains(csLoading) && !Value.empty())
         field = g->GetDataLink()->GetDataSet()->FindField(Value);
     FFieldName = Value;
@@ -314,7 +327,8 @@ void TVeskColumn::SetWidth(int Value) {
     if ((FAssignedValues.Contains(cvWidth) || Value != DefaultWidth() || reading) && Value >= 0) {
         if (g && g->GetStretchActive() && !g->GetStretching() && Value != FWidth && g->GetStretchFreeBase() > 0 &&
             g->GetStretchFreeWidth() > 0)
-            FBaseWidth = Value * g->GetStretchFreeBase() / g->GetStretchFreeWidth();
+            FBaseWidth = static_cast<int>(std::min<int64_t>(
+                int64_t(Value) * g->GetStretchFreeBase() / g->GetStretchFreeWidth(), INT_MAX));
         FWidth = Value;
         FAssignedValues.Include(cvWidth);
         if (g) g->StretchGrid();
@@ -464,11 +478,14 @@ void TVeskColumn::SetExpanded(bool Value) {
     }
     FExpanded = Value;
     Synchronize();
+    // The layout below drops default columns without a field (this one too, then); a column
+    // that can expand has a field and stays.
+    const bool expandable = GetExpandable();
     Changed(true);
     if (g) {
-        if (wasShowing && current && !current->GetShowing()) g->MoveCol(g->GetCol(), Value ? 1 : -1);
+        if (expandable && wasShowing && current && !current->GetShowing()) g->MoveCol(g->GetCol(), Value ? 1 : -1);
         g->StretchGrid();
-        if (GetExpandable()) g->ColExpand(this);
+        if (expandable) g->ColExpand(this);
     }
 }
 
@@ -488,9 +505,9 @@ void TVeskColumn::Synchronize() {
 // --- moving ---
 void TVeskColumn::SetIndex(int Value) {
     const int cur = GetIndex();
-    if (Value < 0 || Value == cur) return;
-    TVeskCustomDBGrid* g = GetGrid();
     TVeskDBGridColumns* cols = GetColumns();
+    if (Value < 0 || Value == cur || !cols) return;
+    TVeskCustomDBGrid* g = GetGrid();
     if (FCustomized) {
         if (g) g->BeginLayout();
         ScopeExit done([g] {

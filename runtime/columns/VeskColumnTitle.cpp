@@ -10,6 +10,7 @@
 //          one equal).
 
 #include <algorithm>
+#include <exception>
 
 #include "platform/rtl/ScopeExit.h"
 #include "runtime/columns/VeskColumn.h"
@@ -22,20 +23,30 @@ VESK_IMPLEMENT_CLASS(TVeskColumnTitle);
 namespace {
 constexpr int kMaxOrderColumns = 9;
 
-// Runs the grid's order bracket around a marker change.
+// Runs the grid's order bracket around a marker change. Its end may raise OnOrderChanged, whose
+// error reaches the caller unless another one is already on its way out.
 class TOrderBracket {
 public:
     explicit TOrderBracket(TVeskCustomDBGrid* Grid) : FGrid(Grid) {
         if (FGrid) FGrid->BeginOrderUpdate();
     }
-    ~TOrderBracket() {
-        if (FGrid) FGrid->EndOrderUpdate();
+    ~TOrderBracket() noexcept(false) {
+        if (!FGrid) return;
+        if (std::uncaught_exceptions() > FUncaught) {
+            try {
+                FGrid->EndOrderUpdate();
+            } catch (...) {
+            }
+        } else {
+            FGrid->EndOrderUpdate();
+        }
     }
     TOrderBracket(const TOrderBracket&) = delete;
     TOrderBracket& operator=(const TOrderBracket&) = delete;
 
 private:
     TVeskCustomDBGrid* FGrid;
+    int FUncaught = std::uncaught_exceptions();
 };
 
 void SilentFontCopy(TFont* Dest, TFont* Source) {

@@ -129,6 +129,9 @@ TVeskCustomDBGrid::~TVeskCustomDBGrid() {
     FTitleImages = nullptr;
     FCheckBoxImages.reset();
     SetMasterGrid(nullptr);
+    // The follower unlinks itself now, while this grid can still be walked: the free notification
+    // it would act on comes only after the grid's own parts are gone.
+    if (FManageGrid && FManageGrid->FMasterGrid == this) FManageGrid->SetMasterGrid(nullptr);
     FHeaderFont.reset();
     FDefaultMarkers.reset();
     FColumns.reset();

@@ -376,10 +376,8 @@ void TVeskCustomDBGrid::UpdateSequence() {
     const int active = FDataLink->GetActiveRecord();
     ds->DisableControls();
     ++FRowCountLock;
-    ScopeExit done([this, ds] {
-        ds->EnableControls();
-        --FRowCountLock;
-    });
+    ScopeExit unlockRows([this] { --FRowCountLock; });
+    ScopeExit done([ds] { ds->EnableControls(); });
     FSeqRecordCount = 0;
     FSeqRecordNumber = 0;
     if (ds->IsEmpty()) return;
@@ -409,10 +407,8 @@ void TVeskCustomDBGrid::EnablePosition(bool KeepCurrent) {
     if (--FPositionLock > 0 || !FDataLink->GetActive()) return;
     TDataSet* ds = FDataLink->GetDataSet();
     ++FRowCountLock;
-    ScopeExit done([this, ds] {
-        ds->EnableControls();
-        --FRowCountLock;
-    });
+    ScopeExit unlockRows([this] { --FRowCountLock; });
+    ScopeExit done([ds] { ds->EnableControls(); });
     if (KeepCurrent) FSavedBookmark = ds->GetBookmarkStr();
     FDataLink->SetActiveRecord(FSavedActiveRecord);
     if (!FSavedBookmark.empty() && ds->BookmarkValid(FSavedBookmark)) {

@@ -5,6 +5,8 @@
 // once) → assign widths with running remainders.  ColWidthsChanged copies platform widths back.
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "platform/rtl/ScopeExit.h"
 #include "runtime/grid/VeskCustomDBGrid.h"
@@ -62,7 +64,7 @@ void TVeskCustomDBGrid::StretchGrid() {
     const int line = GetColLineWidth();
     int avail = GetClientWidth();
     if (FOptions.Contains(dgIndicator)) avail -= FIndicatorWidth + line;
-    int base = 0;
+    int64_t base = 0;  // a sum of base widths may pass the int range
     std::vector<TVeskColumn*> showing;
     for (int i = 0; i < FColumns->GetCount(); ++i) {
         TVeskColumn* c = FColumns->GetColumn(i);
@@ -76,7 +78,8 @@ void TVeskCustomDBGrid::StretchGrid() {
     bool mayRelease = true;
     bool changed;
     do {
-        const int a = avail, b = base;
+        const int a = avail;
+        const int64_t b = base;
         changed = false;
         for (TVeskColumn* c : showing) {
             if (c->GetStretchState() != 0) continue;
@@ -119,7 +122,7 @@ void TVeskCustomDBGrid::StretchGrid() {
         }
     } while (changed && avail > 0 && base > 0);
     FStretchFreeWidth = avail;
-    FStretchFreeBase = base;
+    FStretchFreeBase = static_cast<int>(std::min<int64_t>(base, INT_MAX));
     for (TVeskColumn* c : showing) {
         int w;
         switch (c->GetStretchState()) {
@@ -147,10 +150,8 @@ void TVeskCustomDBGrid::ColWidthsChanged() {
     TCustomGrid::ColWidthsChanged();
     if ((LinkIsActive() || FColumns->GetState() == csCustomized) && AcquireLayoutLock()) {
         ++FRowCountLock;
-        ScopeExit done([this] {
-            EndLayout();
-            --FRowCountLock;
-        });
+        ScopeExit unlockRows([this] { --FRowCountLock; });
+        ScopeExit done([this] { EndLayout(); });
         for (int raw = FIndicatorOffset; raw < GetColCount(); ++raw) {
             const int d = raw - FIndicatorOffset;
             if (d < FColumns->GetCount()) FColumns->GetColumn(d)->SetWidth(GetColWidths(raw));

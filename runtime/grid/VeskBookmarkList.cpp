@@ -100,8 +100,23 @@ void TVeskBookmarkList::LinkActive(bool Value) {
     FLinkIsActive = Value;
 }
 
+namespace {
+// The dataset the selection belongs to; nil while the grid has no data source or dataset.
+TDataSet* SelectionDataSet(TVeskCustomDBGrid* Grid) {
+    TDataSource* source = Grid->GetDataLink()->GetDataSource();
+    return source ? source->GetDataSet() : nullptr;
+}
+
+// The current record's bookmark; empty without a dataset.
+String CurrentBookmark(TVeskGridDataLink* Link) {
+    TDataSet* ds = Link->GetDataSet();
+    return ds ? ds->GetBookmarkStr() : String();
+}
+}  // namespace
+
 void TVeskBookmarkList::Delete() {
-    TDataSet* ds = FGrid->GetDataLink()->GetDataSource()->GetDataSet();
+    TDataSet* ds = SelectionDataSet(FGrid);
+    if (!ds) return;
     ds->DisableControls();
     bool started = false;
     ScopeExit done([&] {
@@ -117,7 +132,8 @@ void TVeskBookmarkList::Delete() {
 }
 
 bool TVeskBookmarkList::Refresh() {
-    TDataSet* ds = FGrid->GetDataLink()->GetDataSource()->GetDataSet();
+    TDataSet* ds = SelectionDataSet(FGrid);
+    if (!ds) return false;
     bool removed = false;
     ScopeExit done([&] {
         ds->UpdateCursorPos();
@@ -154,7 +170,7 @@ int TVeskCustomDBGrid::CompareRows() const {
 }
 
 void TVeskCustomDBGrid::SelectRow() {
-    const String b = FDataLink->GetDataSet()->GetBookmarkStr();
+    const String b = CurrentBookmark(FDataLink.get());
     int index;
     if (b.empty() || FBookmarks->Find(b, index)) return;
     FBookmarks->InsertAt(index, b);
@@ -162,7 +178,7 @@ void TVeskCustomDBGrid::SelectRow() {
 }
 
 void TVeskCustomDBGrid::UnselectRow() {
-    const String b = FDataLink->GetDataSet()->GetBookmarkStr();
+    const String b = CurrentBookmark(FDataLink.get());
     int index;
     if (b.empty() || !FBookmarks->Find(b, index)) return;
     FBookmarks->DeleteAt(index);
@@ -170,7 +186,7 @@ void TVeskCustomDBGrid::UnselectRow() {
 }
 
 void TVeskCustomDBGrid::InvertRow() {
-    const String b = FDataLink->GetDataSet()->GetBookmarkStr();
+    const String b = CurrentBookmark(FDataLink.get());
     if (b.empty()) return;
     int index;
     if (FBookmarks->Find(b, index)) {

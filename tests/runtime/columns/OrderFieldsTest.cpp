@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/runtime/support/GridFixture.h"
 
 using namespace vesk;
@@ -121,6 +123,31 @@ TEST(Markers, OneOrderChangedPerBracket) {
     Title(f, 3)->SetMarker(tmNone);
     f.Grid->EndOrderUpdate();
     EXPECT_EQ(changes, 1);
+}
+
+// The order is changed inside a bracket whose end raises OnOrderChanged: a failing handler must
+// reach the caller and leave the bracket closed.
+TEST(Markers, FailingOrderChangedHandlerReachesTheCaller) {
+    const std::function<void(TGridFixture&)> actions[] = {
+        [](TGridFixture& f) { f.Grid->SetOrderFields("NAME DESC"); },
+        [](TGridFixture& f) { Title(f, 1)->ToggleMarker(true); },
+        [](TGridFixture& f) { Title(f, 1)->SetMarker(tmDescend); },
+        [](TGridFixture& f) { Title(f, 1)->SetMarkerIndex(3); },
+    };
+    for (const auto& action : actions) {
+        TGridFixture f;
+        int calls = 0;
+        f.Grid->OnOrderChanged = [&](TObject*) {
+            ++calls;
+            throw EDatabaseError("requery failed");
+        };
+        EXPECT_THROW(action(f), EDatabaseError);
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(f.Grid->GetUpdateLock(), 0);
+        f.Grid->OnOrderChanged = [&](TObject*) { ++calls; };
+        f.Grid->SetOrderFields("CITY");
+        EXPECT_EQ(calls, 2);
+    }
 }
 
 TEST(Markers, SwitchingToAutoSwitchKeepsTheFirstSortColumn) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/runtime/support/GridFixture.h"
 
 using namespace vesk;
@@ -106,6 +108,34 @@ TEST(GridFrame, ExceptionInsideLayoutReleasesTheLocks) {
     EXPECT_EQ(f.Grid->GetLayoutLock(), 0);
     EXPECT_EQ(f.Grid->GetUpdateLock(), 0);
     EXPECT_EQ(f.Grid->GetColumns()->GetUpdateCount(), 0);
+}
+
+TEST(GridFrame, ExceptionInsideAFontLayoutReachesTheCaller) {
+    TGridFixture f;
+    f.Grid->GetColumns()->Add()->SetFieldName("NAME");
+    f.Grid->OnColGetText = [](TVeskColumn*, String&, TTextKind) { throw EAbort("boom"); };
+    EXPECT_THROW(f.Grid->GetFont()->SetSize(f.Grid->GetFont()->GetSize() + 4), EAbort);
+    EXPECT_EQ(f.Grid->GetLayoutLock(), 0);
+    EXPECT_EQ(f.Grid->GetUpdateLock(), 0);
+    EXPECT_EQ(f.Grid->GetColumns()->GetUpdateCount(), 0);
+}
+
+// A layout that fails at the end of a bracket still gives back the row-count lock taken with it.
+TEST(GridFrame, FailingLayoutAtTheEndOfABracketReleasesTheRowCountLock) {
+    const std::function<void(TGridFixture&)> actions[] = {
+        [](TGridFixture& f) { f.Grid->SetColWidths(1, 120); },
+        [](TGridFixture& f) { f.Grid->SetOptions(f.Grid->GetOptions() + dgForceSequence); },
+    };
+    for (const auto& action : actions) {
+        TGridFixture f;
+        f.Grid->GetColumns()->Add()->SetFieldName("NAME");
+        f.DataSet->MoveBy(2);
+        f.Grid->OnColGetText = [](TVeskColumn*, String&, TTextKind) { throw EAbort("boom"); };
+        EXPECT_THROW(action(f), EAbort);
+        EXPECT_EQ(f.Grid->GetRowCountLock(), 0);
+        EXPECT_EQ(f.Grid->GetLayoutLock(), 0);
+        EXPECT_EQ(f.Grid->GetUpdateLock(), 0);
+    }
 }
 
 TEST(GridFrame, FreedImageListsAndMenusLeaveNoReferences) {

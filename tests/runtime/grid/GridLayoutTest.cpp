@@ -145,6 +145,27 @@ TEST(Columns, ColumnOutsideAGrid) {
     EXPECT_FALSE(c->GetExpanded());
     EXPECT_TRUE(c->GetShowing());
     EXPECT_EQ(cols.GetState(), csCustomized);
+    TVeskColumn alone(nullptr);
+    alone.SetIndex(3);
+    EXPECT_EQ(alone.GetIndex(), -1);
+}
+
+// A default column without a field is dropped (and remade) by every layout; the setter that
+// started that layout must not use the column afterwards.
+TEST(Columns, DefaultColumnDroppedByTheLayoutIsNotUsedByItsSetter) {
+    for (bool open : {true, false}) {
+        TGridFixture f(3, open);
+        TVeskDBGridColumns* cols = f.Grid->GetColumns();
+        const int count = cols->GetCount();
+        cols->GetColumn(0)->SetFieldName("NOSUCH");
+        EXPECT_EQ(cols->GetCount(), count);
+        cols->GetColumn(0)->SetExpanded(false);
+        EXPECT_EQ(cols->GetCount(), count);
+        EXPECT_EQ(cols->GetState(), csDefault);
+        if (open) {
+            EXPECT_EQ(cols->GetColumn(0)->GetField(), f.DataSet->FieldByName("ID"));
+        }
+    }
 }
 
 TEST(Columns, WidthLimits) {

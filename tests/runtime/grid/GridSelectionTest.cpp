@@ -94,6 +94,20 @@ TEST(Selection, RefreshDropsInvalidBookmarks) {
     EXPECT_EQ(f.Grid->GetBookmarks()->GetCount(), 5);
 }
 
+TEST(Selection, GridWithoutDataSourceHasNothingToRefreshOrDelete) {
+    TGridFixture f(3);
+    f.Grid->SetDataSource(nullptr);
+    int events = 0;
+    f.Grid->OnRowSelect = [&](TObject*, TSelectAction) { ++events; };
+    EXPECT_FALSE(f.Grid->GetBookmarks()->Refresh());
+    f.Grid->GetBookmarks()->Delete();
+    f.Grid->SelectRow();
+    f.Grid->InvertRow();
+    f.Grid->UnselectRow();
+    EXPECT_EQ(f.Grid->GetBookmarks()->GetCount(), 0);
+    EXPECT_EQ(events, 0);
+}
+
 TEST(Selection, CurrentRowNeedsAnOpenDataSet) {
     TGridFixture f(3, false);
     EXPECT_THROW(f.Grid->GetBookmarks()->GetCurrentRowSelected(), EInvalidGridOperation);

@@ -40,6 +40,26 @@ TEST(Stretch, ColumnsAreHeldAtTheirMaximum) {
     EXPECT_EQ(w[1] + w[2], 520);
 }
 
+// The base width follows the ratio of the last distribution; a large base sum must not overflow.
+TEST(Stretch, ResizingAColumnRescalesItsBaseWidthWithoutOverflow) {
+    TGridFixture f;
+    TVeskDBGrid* g = f.Grid;
+    g->SetOptions(g->GetOptions() - dgIndicator);
+    TVeskDBGridColumns* cols = g->GetColumns();
+    cols->Clear();
+    for (int i = 0; i < 2; ++i) cols->Add()->SetFieldName("NAME");
+    g->SetClientWidth(400 + 2 * g->GetColLineWidth());
+    g->SetStretchMode(true);
+    cols->GetColumn(0)->SetWidthBase(1000000000);
+    cols->GetColumn(1)->SetWidthBase(1000000000);
+    const int64_t freeBase = g->GetStretchFreeBase(), freeWidth = g->GetStretchFreeWidth();
+    ASSERT_EQ(freeWidth, 400);
+    EXPECT_EQ(freeBase, 2000000000);
+    EXPECT_EQ(cols->GetColumn(0)->GetWidth() + cols->GetColumn(1)->GetWidth(), 400);
+    cols->GetColumn(0)->SetWidth(300);
+    EXPECT_EQ(cols->GetColumn(0)->GetBaseWidth(), 300 * freeBase / freeWidth);
+}
+
 TEST(Stretch, LimitsOfTheGrid) {
     TVeskDBGrid g(nullptr);
     g.SetStretchWidthMax(50);
@@ -70,4 +90,39 @@ TEST(MasterGrids, RingOfThreeAndCycles) {
     EXPECT_EQ(g1->GetManageGrid(), nullptr);
     EXPECT_EQ(g2->GetManageGrid(), g3);
     EXPECT_EQ(g3->GetManageGrid(), g2);
+}
+
+TEST(MasterGrids, DestroyingAGridOfAChainLeavesTheOthersLinked) {
+    for (int victim = 0; victim < 3; ++victim) {
+        TGridFixture f;
+        TVeskDBGrid* g[3] = {f.Grid, new TVeskDBGrid(f.Form), new TVeskDBGrid(f.Form)};
+        for (int i = 1; i < 3; ++i) {
+            g[i]->SetParent(f.Form);
+            g[i]->SetDataSource(f.Source);
+        }
+        g[1]->SetMasterGrid(g[0]);
+        g[2]->SetMasterGrid(g[1]);
+        delete g[victim];
+        if (victim == 0) f.Grid = nullptr;
+        g[victim] = nullptr;
+        TVeskDBGrid* rest[2];
+        int n = 0;
+        for (TVeskDBGrid* x : g)
+            if (x) rest[n++] = x;
+        if (victim == 1) {  // the master is left alone, and so is the follower of the freed grid
+            EXPECT_EQ(rest[0]->GetManageGrid(), nullptr);
+            EXPECT_EQ(rest[1]->GetManageGrid(), nullptr);
+            EXPECT_EQ(rest[1]->GetMasterGrid(), nullptr);
+        } else {
+            EXPECT_EQ(rest[0]->GetManageGrid(), rest[1]) << victim;
+            EXPECT_EQ(rest[1]->GetManageGrid(), rest[0]) << victim;
+            EXPECT_EQ(rest[1]->GetMasterGrid(), rest[0]) << victim;
+            EXPECT_EQ(rest[0]->GetMasterGrid(), nullptr) << victim;
+        }
+        rest[0]->GetColumns()->GetColumn(1)->SetWidth(90);
+        if (victim != 1) {
+            EXPECT_EQ(rest[1]->GetColumns()->GetColumn(1)->GetWidth(), 90);
+        }
+        if (victim == 0) f.Grid = g[1];
+    }
 }
