@@ -44,4 +44,26 @@ TMemDataSet* MakeNumbers(TComponent* Owner, int Count) {
     return ds;
 }
 
+TMemDataSet* MakePeople(TComponent* owner, bool objectView) {
+    auto* ds = new TMemDataSet(owner);
+    TFieldDefs* defs = ds->GetFieldDefs();
+    defs->Add("ID", ftInteger);
+    TFieldDef* addr = defs->Add("ADDR", ftADT);
+    addr->GetChildDefs()->Add("CITY", ftString, 20);
+    addr->GetChildDefs()->Add("ZIP", ftString, 5);
+    TFieldDef* phones = defs->Add("PHONES", ftArray, 2);
+    phones->GetChildDefs()->Add("PHONE", ftString, 12);
+    TFieldDef* orders = defs->Add("ORDERS", ftDataSet);
+    orders->GetChildDefs()->Add("ITEM", ftString, 10);
+    orders->GetChildDefs()->Add("QTY", ftInteger);
+    ds->SetObjectView(objectView);
+    ds->CreateDataSet();
+    ds->AppendRecord({1, VarArrayOf({"Oslo", "0150"}), VarArrayOf({"111", "222"}),
+                      VarArrayOf({VarArrayOf({"pen", 2}), VarArrayOf({"ink", 5})})});
+    ds->AppendRecord({2, VarArrayOf({"Rome", "00100"}), Variant(), VarArrayOf({VarArrayOf({"map", 1})})});
+    ds->AppendRecord({3});
+    ds->First();
+    return ds;
+}
+
 }  // namespace vesk::test

@@ -39,5 +39,8 @@ protected:
 
 // A dataset with ID (1..Count) and NAME ("N1"…), open, on the first record.
 TMemDataSet* MakeNumbers(TComponent* Owner, int Count);
+// ID, ADDR (CITY, ZIP), PHONES (2 strings), ORDERS (ITEM, QTY): three people with object, array
+// and nested-dataset fields, the first record current.
+TMemDataSet* MakePeople(TComponent* owner, bool objectView);
 
 }  // namespace vesk::test

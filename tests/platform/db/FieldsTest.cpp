@@ -108,31 +108,8 @@ TEST_F(Fields, ReorderingAndPropertiesTellTheLinks) {
     link.SetDataSource(nullptr);
 }
 
-// ID, ADDR (CITY, ZIP), PHONES (2 strings), ORDERS (ITEM, QTY)
-TMemDataSet* MakePeople(TComponent* owner, bool objectView) {
-    auto* ds = new TMemDataSet(owner);
-    TFieldDefs* defs = ds->GetFieldDefs();
-    defs->Add("ID", ftInteger);
-    TFieldDef* addr = defs->Add("ADDR", ftADT);
-    addr->GetChildDefs()->Add("CITY", ftString, 20);
-    addr->GetChildDefs()->Add("ZIP", ftString, 5);
-    TFieldDef* phones = defs->Add("PHONES", ftArray, 2);
-    phones->GetChildDefs()->Add("PHONE", ftString, 12);
-    TFieldDef* orders = defs->Add("ORDERS", ftDataSet);
-    orders->GetChildDefs()->Add("ITEM", ftString, 10);
-    orders->GetChildDefs()->Add("QTY", ftInteger);
-    ds->SetObjectView(objectView);
-    ds->CreateDataSet();
-    ds->AppendRecord({1, VarArrayOf({"Oslo", "0150"}), VarArrayOf({"111", "222"}),
-                      VarArrayOf({VarArrayOf({"pen", 2}), VarArrayOf({"ink", 5})})});
-    ds->AppendRecord({2, VarArrayOf({"Rome", "00100"}), Variant(), VarArrayOf({VarArrayOf({"map", 1})})});
-    ds->AppendRecord({3});
-    ds->First();
-    return ds;
-}
-
 TEST_F(Fields, ObjectFieldsAreFlattenedInFieldList) {
-    TMemDataSet* ds = MakePeople(owner.get(), true);
+    TMemDataSet* ds = test::MakePeople(owner.get(), true);
     EXPECT_TRUE(ds->GetObjectView());
     EXPECT_EQ(FullNames(ds->GetFields()), (std::vector<String>{"ID", "ADDR", "PHONES", "ORDERS"}));
     EXPECT_EQ(FullNames(ds->GetFieldList()),
@@ -160,7 +137,7 @@ TEST_F(Fields, ObjectFieldsAreFlattenedInFieldList) {
 }
 
 TEST_F(Fields, NestedDataSetFollowsTheParentRecord) {
-    TMemDataSet* ds = MakePeople(owner.get(), true);
+    TMemDataSet* ds = test::MakePeople(owner.get(), true);
     auto* orders = dynamic_cast<TDataSetField*>(ds->FieldByName("ORDERS"));
     ASSERT_NE(orders, nullptr);
     TDataSet* nested = orders->GetNestedDataSet();

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "tests/runtime/support/GridFixture.h"
+#include "tests/support/DbTestSupport.h"
 
 using namespace vesk;
 using namespace vesk::test;
@@ -259,30 +260,9 @@ TEST(Columns, LayoutSaveAndLoad) {
     EXPECT_EQ(changes, 0);
 }
 
-namespace {
-// ID, ADDR (CITY, ZIP), PHONES (two), ORDERS (a nested dataset), shown as object fields.
-TMemDataSet* ObjectViewPeople(TComponent* Owner) {
-    auto* ds = new TMemDataSet(Owner);
-    TFieldDefs* defs = ds->GetFieldDefs();
-    defs->Add("ID", ftInteger);
-    TFieldDef* addr = defs->Add("ADDR", ftADT);
-    addr->GetChildDefs()->Add("CITY", ftString, 20);
-    addr->GetChildDefs()->Add("ZIP", ftString, 5);
-    TFieldDef* phones = defs->Add("PHONES", ftArray, 2);
-    phones->GetChildDefs()->Add("PHONE", ftString, 12);
-    TFieldDef* orders = defs->Add("ORDERS", ftDataSet);
-    orders->GetChildDefs()->Add("ITEM", ftString, 10);
-    ds->SetObjectView(true);
-    ds->CreateDataSet();
-    ds->AppendRecord({1, VarArrayOf({"Oslo", "0150"}), VarArrayOf({"111", "222"}), Variant()});
-    ds->First();
-    return ds;
-}
-}  // namespace
-
 TEST(GridLayout, ObjectFieldsBecomeColumnTreesWithTitleRowsByDepth) {
     TGridFixture f;
-    TMemDataSet* people = ObjectViewPeople(f.Form);
+    TMemDataSet* people = MakePeople(f.Form, true);
     f.Source->SetDataSet(people);
     TVeskDBGridColumns* cols = f.Grid->GetColumns();
     ASSERT_EQ(cols->GetCount(), 8);
