@@ -263,10 +263,11 @@ void TVeskCustomDBGrid::Notification(TComponent* AComponent, TOperation Operatio
     }
     if (!FDataLink) return;
     if (AComponent == GetDataSource()) SetDataSource(nullptr);
-    bool fieldShown = false;
-    for (int i = 0; i < FColumns->GetCount() && !fieldShown; ++i)
-        fieldShown = static_cast<TComponent*>(FColumns->GetColumn(i)->GetBoundField()) == AComponent;
-    if (fieldShown) {
+    // A field: one the map holds (the grid asked to hear of every mapped field) or a column shows.
+    bool isField = FDataLink->MapsField(AComponent);
+    for (int i = 0; i < FColumns->GetCount() && !isField; ++i)
+        isField = static_cast<TComponent*>(FColumns->GetColumn(i)->GetBoundField()) == AComponent;
+    if (isField) {
         bool changed = false;
         BeginLayout();
         auto finish = [&] {

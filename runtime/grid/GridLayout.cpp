@@ -40,6 +40,7 @@ bool TVeskGridDataLink::AddMapping(const String& FieldName) {
     }
     if (field) {
         FFieldMap[static_cast<size_t>(FFieldCount)] = ds->GetFieldList()->IndexOf(field);
+        FMappedFields.push_back(field);
         field->FreeNotification(FGrid);
     } else {
         FFieldMap[static_cast<size_t>(FFieldCount)] = -1;
@@ -49,9 +50,14 @@ bool TVeskGridDataLink::AddMapping(const String& FieldName) {
 }
 
 void TVeskGridDataLink::ClearMapping() {
+    FMappedFields.clear();
     FFieldCount = 0;
     FFieldMap.clear();
     FFieldMap.shrink_to_fit();
+}
+
+bool TVeskGridDataLink::MapsField(const TComponent* Field) const {
+    return std::find(FMappedFields.begin(), FMappedFields.end(), Field) != FMappedFields.end();
 }
 
 int TVeskGridDataLink::GetMappedIndex(int Index) const {

@@ -68,6 +68,8 @@ public:
     int GetFieldCount() const { return FFieldCount; }
     bool GetDefaultFields() const;
     bool GetCustomMap() const { return FCustomMap; }
+    // Whether the map holds this field (compared by address: it may be on its way out).
+    bool MapsField(const TComponent* Field) const;
     void SetCustomMap(bool Value) { FCustomMap = Value; }
     bool GetModifiedFlag() const { return FModifiedFlag; }
     void Modified() { FModifiedFlag = true; }
@@ -91,6 +93,7 @@ private:
     TVeskCustomDBGrid* FGrid;
     int FFieldCount = 0;
     std::vector<int> FFieldMap;
+    std::vector<const TComponent*> FMappedFields;  // the fields behind the entries, for removal
     bool FModifiedFlag = false;
     bool FCustomMap = false;
 };

@@ -313,3 +313,33 @@ TEST(GridLayout, LaysOutOverASQLiteQuery) {
     std::remove(file.c_str());
     rmdir(dir);
 }
+
+TEST(GridLayout, FieldRemovedWhileColumnsAndTheMapHoldItLeavesNoReference) {
+    TGridFixture f(0, false);
+    auto* ds = new TMemDataSet(f.Form);
+    ds->GetFieldDefs()->Add("ID", ftInteger);
+    ds->GetFieldDefs()->Add("NAME", ftString, 10);
+    auto* id = new TIntegerField(f.Form);
+    id->SetFieldName("ID");
+    id->SetDataSet(ds);
+    auto* name = new TStringField(f.Form);
+    name->SetFieldName("NAME");
+    name->SetDataSet(ds);
+    ds->CreateDataSet();
+    f.Source->SetDataSet(ds);
+    TVeskDBGridColumns* cols = f.Grid->GetColumns();
+    cols->Clear();
+    cols->Add()->SetFieldName("ID");
+    cols->Add()->SetFieldName("NAME");
+    cols->Add()->SetFieldName("NAME");
+    ASSERT_EQ(f.Grid->GetFields(1), name);
+    ASSERT_EQ(cols->GetColumn(2)->GetBoundField(), name);
+    // one column lets go of the field; the other column and the map still hold it
+    cols->GetColumn(1)->SetField(nullptr);
+    delete name;
+    TGridFixture::Pump();
+    EXPECT_EQ(cols->GetColumn(2)->GetBoundField(), nullptr);
+    EXPECT_FALSE(f.Grid->GetDataLink()->MapsField(name));
+    EXPECT_EQ(f.Grid->GetFields(0), id);
+    EXPECT_EQ(f.Grid->GetFields(1), nullptr);
+}
