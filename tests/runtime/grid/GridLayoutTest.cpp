@@ -101,18 +101,28 @@ TEST(GridLayout, SelectedFieldShownTwiceMakesTheLaterColumnCurrent) {
     EXPECT_EQ(f.Grid->GetSelectedIndex(), 2);
 }
 
-TEST(GridLayout, FreedFieldUnbindsItsColumnsAndPersistentFieldsKeepTheirColumns) {
-    TGridFixture f(0, false);
+namespace {
+// An open dataset of ID and NAME with persistent fields owned by the fixture's form.
+TMemDataSet* PersistentIdAndName(TGridFixture& f, TIntegerField*& id, TStringField*& name) {
     auto* ds = new TMemDataSet(f.Form);
     ds->GetFieldDefs()->Add("ID", ftInteger);
     ds->GetFieldDefs()->Add("NAME", ftString, 10);
-    auto* id = new TIntegerField(f.Form);
+    id = new TIntegerField(f.Form);
     id->SetFieldName("ID");
     id->SetDataSet(ds);
-    auto* name = new TStringField(f.Form);
+    name = new TStringField(f.Form);
     name->SetFieldName("NAME");
     name->SetDataSet(ds);
     ds->CreateDataSet();
+    return ds;
+}
+}  // namespace
+
+TEST(GridLayout, FreedFieldUnbindsItsColumnsAndPersistentFieldsKeepTheirColumns) {
+    TGridFixture f(0, false);
+    TIntegerField* id;
+    TStringField* name;
+    TMemDataSet* ds = PersistentIdAndName(f, id, name);
     ds->AppendRecord({1, "Ann"});
     f.Source->SetDataSet(ds);
     TVeskDBGridColumns* cols = f.Grid->GetColumns();
@@ -316,16 +326,9 @@ TEST(GridLayout, LaysOutOverASQLiteQuery) {
 
 TEST(GridLayout, FieldRemovedWhileColumnsAndTheMapHoldItLeavesNoReference) {
     TGridFixture f(0, false);
-    auto* ds = new TMemDataSet(f.Form);
-    ds->GetFieldDefs()->Add("ID", ftInteger);
-    ds->GetFieldDefs()->Add("NAME", ftString, 10);
-    auto* id = new TIntegerField(f.Form);
-    id->SetFieldName("ID");
-    id->SetDataSet(ds);
-    auto* name = new TStringField(f.Form);
-    name->SetFieldName("NAME");
-    name->SetDataSet(ds);
-    ds->CreateDataSet();
+    TIntegerField* id;
+    TStringField* name;
+    TMemDataSet* ds = PersistentIdAndName(f, id, name);
     f.Source->SetDataSet(ds);
     TVeskDBGridColumns* cols = f.Grid->GetColumns();
     cols->Clear();
