@@ -493,10 +493,4 @@ void TVeskCustomDBGrid::ColExit() {
     if (OnColExit) OnColExit(this);
 }
 
-void TVeskCustomDBGrid::ShowPopupEditor(TVeskColumn* Column, int X, int Y) {
-    (void)Column;
-    (void)X;
-    (void)Y;
-}
-
 }  // namespace vesk
