@@ -145,6 +145,16 @@ TEST_F(GridPopupEditor, FollowsTheParentRecordAndGoesWithTheLink) {
     EXPECT_TRUE(hostGone);  // the empty window is released with its grid
 }
 
+TEST_F(GridPopupEditor, DockedElsewhereItLeavesItsWindowBehindOnce) {
+    G->ShowPopupEditor(ColumnOf("ORDERS"), INT_MIN, INT_MIN);
+    ASSERT_EQ(Popups().size(), 1u);
+    TVeskCustomDBGrid* popup = Popups()[0];
+    popup->ManualDock(F.Form);
+    People->Close();  // frees the grid before its old window's release is delivered
+    EXPECT_TRUE(Popups().empty());
+    TGridFixture::Pump();
+}
+
 TEST_F(GridPopupEditor, OpensOnlyForNestedDataSetsWithoutAHandler) {
     ClickEllipsis("ID");
     EXPECT_TRUE(Popups().empty());
