@@ -27,10 +27,10 @@ protected:
     void ClickEllipsis(const String& FieldName) {
         TVeskColumn* column = ColumnOf(FieldName);
         ASSERT_NE(column, nullptr);
-        column->SetButtonStyle(cbsEllipsis);
         G->SetSelectedIndex(column->GetIndex());
         G->ShowEditor();
         ASSERT_NE(G->GetInplaceEditor(), nullptr);
+        ASSERT_EQ(static_cast<TDBGridInplaceEdit*>(G->GetInplaceEditor())->GetEditStyle(), esEllipsis);
         Key(G->GetInplaceEditor(), VK_RETURN, {ssCtrl});
     }
     std::vector<TVeskCustomDBGrid*> Popups() {
@@ -156,6 +156,7 @@ TEST_F(GridPopupEditor, DockedElsewhereItLeavesItsWindowBehindOnce) {
 }
 
 TEST_F(GridPopupEditor, OpensOnlyForNestedDataSetsWithoutAHandler) {
+    ColumnOf("ID")->SetButtonStyle(cbsEllipsis);
     ClickEllipsis("ID");
     EXPECT_TRUE(Popups().empty());
     G->ShowPopupEditor(nullptr, INT_MIN, INT_MIN);
