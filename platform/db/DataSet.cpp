@@ -796,8 +796,8 @@ void TDataSet::ClearFields() {
         if (f->FFieldKind == fkData && !dynamic_cast<TObjectField*>(f) && !f->GetReadOnly()) f->Clear();
 }
 
-void TDataSet::AppendRecord(const std::vector<Variant>& Values) {
-    Append();
+// Fills the new record and posts it; a record that cannot be posted is cancelled.
+void TDataSet::PostNewRecord(const std::vector<Variant>& Values) {
     try {
         SetFields(Values);
         Post();
@@ -807,15 +807,14 @@ void TDataSet::AppendRecord(const std::vector<Variant>& Values) {
     }
 }
 
+void TDataSet::AppendRecord(const std::vector<Variant>& Values) {
+    Append();
+    PostNewRecord(Values);
+}
+
 void TDataSet::InsertRecord(const std::vector<Variant>& Values) {
     Insert();
-    try {
-        SetFields(Values);
-        Post();
-    } catch (...) {
-        Cancel();
-        throw;
-    }
+    PostNewRecord(Values);
 }
 
 // --- Field values and calculated fields ------------------------------------------------------

@@ -235,6 +235,7 @@ protected:
     void SetState(TDataSetState Value);
     // Calls DataEvent(deDataSetChange) after a change of the data behind the buffers.
     void FillFromFirst();
+    void PostNewRecord(const std::vector<Variant>& Values);
     void ClearBuffers();
     void Raise(const TDataSetNotifyEvent& Event) { if (Event) Event(this); }
 

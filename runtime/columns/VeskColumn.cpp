@@ -26,16 +26,12 @@ namespace vesk {
 VESK_IMPLEMENT_CLASS(TVeskColumn);
 VESK_IMPLEMENT_CLASS(TVeskDBGridColumns);
 
-namespace {
-// Copies Source into Dest with Dest's change handler detached, so nothing is assigned or notified.
 void SilentFontCopy(TFont* Dest, TFont* Source) {
     TNotifyEvent saved = std::move(Dest->OnChange);
     Dest->OnChange = nullptr;
     ScopeExit restore([&] { Dest->OnChange = std::move(saved); });
     Dest->Assign(Source);
 }
-
-}  // namespace
 
 // --- TVeskColumn ----------------------------------------------------------------------------
 TVeskColumn::TVeskColumn(TCollection* Collection) : TCollectionItem(nullptr) {

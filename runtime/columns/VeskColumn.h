@@ -25,6 +25,10 @@ class TVeskColumn;
 class TVeskCustomDBGrid;
 class TVeskDBGridColumns;
 
+// Copies Source into Dest with Dest's change handler detached, so nothing is assigned or notified
+// (the silent re-copy of a default font into a column's or a title's font).
+void SilentFontCopy(TFont* Dest, TFont* Source);
+
 class TVeskColumnTitle : public TPersistent {
     VESK_CLASS(TVeskColumnTitle, TPersistent)
 public:

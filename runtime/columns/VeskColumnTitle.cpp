@@ -49,12 +49,6 @@ private:
     int FUncaught = std::uncaught_exceptions();
 };
 
-void SilentFontCopy(TFont* Dest, TFont* Source) {
-    TNotifyEvent saved = std::move(Dest->OnChange);
-    Dest->OnChange = nullptr;
-    ScopeExit restore([&] { Dest->OnChange = std::move(saved); });
-    Dest->Assign(Source);
-}
 }  // namespace
 
 TVeskColumnTitle::TVeskColumnTitle(TVeskColumn* Column) : FColumn(Column) {
