@@ -65,4 +65,23 @@ public:
 IDisplayServer* DisplayServer();
 void SetDisplayServer(IDisplayServer* server);
 
+// How a display server comes up. The display layer registers its connector when it is loaded;
+// without one, windows live on with their back buffers only.
+class IDisplayConnector {
+public:
+    virtual ~IDisplayConnector() = default;
+    // Makes the display's application object when there is none (argc and argv, when given,
+    // outlive it) and installs the display server once.
+    virtual void Connect(int* argc, char** argv) = 0;
+    // True when an application object of the display exists: the host program's or ours.
+    virtual bool ApplicationExists() = 0;
+};
+
+void SetDisplayConnector(IDisplayConnector* connector);
+// Connect of the registered connector (nothing without one).
+void ConnectDisplay(int* argc = nullptr, char** argv = nullptr);
+// A program embedding our controls made the display's application itself: its first window
+// installs the display server without Application->Initialize.
+bool DisplayApplicationExists();
+
 }  // namespace vesk

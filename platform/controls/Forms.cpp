@@ -18,7 +18,6 @@
 #include "platform/controls/DisplayServer.h"
 #include "platform/controls/WindowData.h"
 #include "platform/graphics/GdiUtils.h"
-#include "platform/qt/QtDisplay.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace vesk {
@@ -564,7 +563,7 @@ void TApplication::Initialize(int argc, char** argv) {
         sArgc = argc;
         sArgv = argv;
     }
-    InstallQtDisplayServer(sArgv ? &sArgc : nullptr, sArgv);
+    ConnectDisplay(sArgv ? &sArgc : nullptr, sArgv);
     if (!FHintWindowClass) FHintWindowClass = THintWindow::StaticClass();
 }
 

@@ -22,8 +22,6 @@
 
 #include "platform/controls/WindowData.h"
 #include "platform/graphics/GdiUtils.h"
-#include "platform/qt/QtApp.h"
-#include "platform/qt/QtDisplay.h"
 #include "platform/graphics/Graphics.h"
 
 namespace vesk {
@@ -65,6 +63,7 @@ TWindowManager& WM() {
 }
 
 IDisplayServer* GDisplay = nullptr;
+IDisplayConnector* GConnector = nullptr;  // constant-initialised: the display registers before main
 
 bool Live(HWND w) { return w && WM().LiveSet.count(w) != 0; }
 
@@ -185,10 +184,16 @@ const std::vector<HWND>& TopLevelWindows() { return WM().TopLevel; }
 IDisplayServer* DisplayServer() { return GDisplay; }
 void SetDisplayServer(IDisplayServer* server) { GDisplay = server; }
 
+void SetDisplayConnector(IDisplayConnector* connector) { GConnector = connector; }
+void ConnectDisplay(int* argc, char** argv) {
+    if (GConnector) GConnector->Connect(argc, argv);
+}
+bool DisplayApplicationExists() { return GConnector && GConnector->ApplicationExists(); }
+
 HWND CreateWindowEx(const TCreateParams& Params, TWndProc Proc, void* Owner) {
     auto& wm = WM();
-    // A Qt program that made its own application shows our windows without further ado.
-    if (!GDisplay && QtApplicationExists()) InstallQtDisplayServer();
+    // A program that made its own display application shows our windows without further ado.
+    if (!GDisplay && DisplayApplicationExists()) ConnectDisplay();
     HWND w = new TWndData;
     w->Proc = std::move(Proc);
     w->Owner = Owner;

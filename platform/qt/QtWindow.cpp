@@ -674,6 +674,21 @@ void InstallQtDisplayServer(int* argc, char** argv) {
         if (!w->Peer) w->Peer = server->CreatePeer(w);
 }
 
+namespace {
+// How the window manager brings Qt up, registered when the library loads.
+class TQtDisplayConnector : public IDisplayConnector {
+public:
+    void Connect(int* argc, char** argv) override { InstallQtDisplayServer(argc, argv); }
+    bool ApplicationExists() override { return QtApplicationExists(); }
+};
+
+const bool kConnectorRegistered = [] {
+    static TQtDisplayConnector connector;
+    SetDisplayConnector(&connector);
+    return true;
+}();
+}  // namespace
+
 }  // namespace vesk
 
 namespace vesk {

@@ -1,1 +1,0 @@
-set(VESK_AREA_SOURCES QtApp.cpp QtFonts.cpp QtImage.cpp)
