@@ -1,15 +1,18 @@
-// The native single-line editor behind the grid's in-place editor. platform/qt supplies it over
-// the editor's window; without a display (or in a test that wants none) the editor keeps its
-// text itself and works the same through its messages.
+// The single-line editor behind the grid's in-place editor. platform/qt supplies a native one
+// over the editor's window; without a display (or in a test that wants none) the editor uses the
+// in-memory TMemoryLineEdit, which implements the same interface, so there is one editing path.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
+#include "platform/classes/Alignment.h"
 #include "platform/controls/Messages.h"
 
 namespace vesk {
 
+class TCanvas;
 class TFont;
 
 // What the native editor reports to the control that hosts it.
@@ -49,7 +52,60 @@ public:
     virtual void SetTextRect(const TRect& Rect) = 0;
     virtual void SetFont(TFont* Font) = 0;
     virtual void SetColors(Integer Color, Integer TextColor) = 0;
+    virtual void SetAlignment(TAlignment Alignment) = 0;
+    virtual TAlignment GetAlignment() const = 0;
     virtual void SetFocus() = 0;
+    // Draws text, selection and caret into the host's canvas (its font selected) within
+    // TextRect. A native editor is a widget of its own that shows itself: it draws nothing.
+    virtual void Paint(TCanvas* Canvas, const TRect& TextRect, bool Focused) = 0;
+    // A left press in the host's text rectangle: the caret goes to the nearest character. A
+    // native editor takes its own presses and ignores this.
+    virtual void PressAt(TCanvas* Canvas, const TRect& TextRect, TPoint Pos) = 0;
+};
+
+// The editor without a display: text, selection, caret, length limit, read-only and alignment
+// kept in memory, drawn by the host through Paint. The mask is kept but not enforced; the
+// clipboard is the process's own.
+class TMemoryLineEdit final : public TNativeLineEdit {
+public:
+    String GetText() const override;
+    void SetText(const String& Text) override;
+    void SetInputMask(const String& Mask) override { FMask = Mask; }
+    void SetMaxLength(Integer Chars) override;
+    void SetReadOnly(bool ReadOnly) override { FReadOnly = ReadOnly; }
+    void SetSelection(Integer Start, Integer Length) override;
+    Integer GetSelStart() const override;
+    Integer GetSelLength() const override;
+    void ApplyKey(Word VKey, TShiftState Shift) override;
+    void Insert(const String& Text) override;
+    void Backspace() override;
+    void Copy() override;
+    void Cut() override;
+    void Paste() override;
+    void SetTextRect(const TRect&) override {}
+    void SetFont(TFont*) override {}
+    void SetColors(Integer, Integer) override {}
+    void SetAlignment(TAlignment Alignment) override { FAlignment = Alignment; }
+    TAlignment GetAlignment() const override { return FAlignment; }
+    void SetFocus() override {}
+    void Paint(TCanvas* Canvas, const TRect& TextRect, bool Focused) override;
+    void PressAt(TCanvas* Canvas, const TRect& TextRect, TPoint Pos) override;
+
+private:
+    size_t SelBegin() const { return std::min(FAnchor, FCaret); }
+    size_t SelEnd() const { return std::max(FAnchor, FCaret); }
+    void MoveCaret(size_t Pos, bool Extend);
+    void ReplaceSelection(std::u32string_view With);
+    // Where the text starts inside TextRect, after the alignment.
+    Integer TextOrigin(TCanvas* Canvas, const TRect& TextRect) const;
+
+    std::u32string FText;
+    size_t FAnchor = 0;  // selection = [min(anchor, caret), max(anchor, caret))
+    size_t FCaret = 0;
+    Integer FMaxLength = 0;
+    bool FReadOnly = false;
+    TAlignment FAlignment = taLeftJustify;
+    String FMask;
 };
 
 using TNativeLineEditFactory =

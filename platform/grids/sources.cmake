@@ -4,6 +4,7 @@ set(VESK_AREA_SOURCES
   GridPaint.cpp
   GridInput.cpp
   InplaceEdit.cpp
+  MemoryLineEdit.cpp
   DrawGrid.cpp
   GridStreaming.cpp
 )

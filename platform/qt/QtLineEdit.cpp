@@ -204,7 +204,18 @@ public:
         p.setColor(QPalette::HighlightedText, ToQColor(clHighlightText));
         FEdit->setPalette(p);
     }
+    void SetAlignment(TAlignment Alignment) override {
+        FAlignment = Alignment;
+        const Qt::Alignment h = Alignment == taRightJustify ? Qt::AlignRight
+                                : Alignment == taCenter     ? Qt::AlignHCenter
+                                                            : Qt::AlignLeft;
+        FEdit->setAlignment(h | Qt::AlignTop);
+    }
+    TAlignment GetAlignment() const override { return FAlignment; }
     void SetFocus() override { FEdit->setFocus(Qt::OtherFocusReason); }
+    // The QLineEdit shows itself and takes its own presses.
+    void Paint(TCanvas*, const TRect&, bool) override {}
+    void PressAt(TCanvas*, const TRect&, TPoint) override {}
 
 private:
     // Edits the host asked for are the host's to report.
@@ -222,6 +233,7 @@ private:
 
     TQtLineEditWidget* FEdit = nullptr;
     TNativeLineEditEvents FEvents;
+    TAlignment FAlignment = taLeftJustify;
     int FQuiet = 0;
 };
 

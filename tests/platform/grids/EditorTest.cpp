@@ -28,7 +28,7 @@ TEST_F(Editor, F2ShowsTheEditorOverTheCurrentCellWithItsText) {
     EXPECT_EQ(Edit()->GetBoundsRect(), Grid->CellRect(1, 1));
     EXPECT_EQ(Edit()->GetText(), "alpha");
     EXPECT_EQ(GetFocus(), Edit()->GetHandle());
-    EXPECT_EQ(Edit()->NativeEdit() != nullptr, NativeEditing());
+    EXPECT_EQ(dynamic_cast<TMemoryLineEdit*>(Edit()->LineEdit()) == nullptr, NativeEditing());
     // F2 puts the caret at the end instead of selecting everything.
     EXPECT_EQ(Edit()->GetSelLength(), 0);
     EXPECT_EQ(Edit()->GetSelStart(), 5);
@@ -187,7 +187,11 @@ public:
     void SetTextRect(const TRect&) override {}
     void SetFont(TFont*) override {}
     void SetColors(Integer, Integer) override {}
+    void SetAlignment(TAlignment) override {}
+    TAlignment GetAlignment() const override { return taLeftJustify; }
     void SetFocus() override {}
+    void Paint(TCanvas*, const TRect&, bool) override {}
+    void PressAt(TCanvas*, const TRect&, TPoint) override {}
 };
 
 TEST_F(Editor, ANativeEditorGetsWhatKeyDownAndKeyPressLetThrough) {
