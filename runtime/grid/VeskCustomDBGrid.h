@@ -17,6 +17,7 @@
 #include "platform/grids/Grids.h"
 #include "runtime/columns/VeskColumn.h"
 #include "runtime/grid/VeskDBGridTypes.h"
+#include "runtime/grid/VeskGridDataLink.h"
 
 namespace vesk {
 
@@ -51,52 +52,6 @@ bool OkToChangeFieldAlignment(TField* AField, TAlignment Alignment);
 // Removes one waiting message of that number for that window; a removed quit message is posted
 // again with its exit code.
 void RemovePendingMessage(HWND Wnd, unsigned Msg);
-
-// --- the data link --------------------------------------------------------------------------
-class TVeskGridDataLink : public TDataLink {
-    VESK_CLASS(TVeskGridDataLink, TDataLink)
-public:
-    static constexpr int MaxMapSize = 0x0FFFFFFF;
-
-    explicit TVeskGridDataLink(TVeskCustomDBGrid* AGrid);
-    ~TVeskGridDataLink() override;
-
-    bool AddMapping(const String& FieldName);
-    void ClearMapping();
-    int GetMappedIndex(int Index) const;
-    TField* GetFields(int Index) const;
-    int GetFieldCount() const { return FFieldCount; }
-    bool GetDefaultFields() const;
-    bool GetCustomMap() const { return FCustomMap; }
-    // Whether the map holds this field (compared by address: it may be on its way out).
-    bool MapsField(const TComponent* Field) const;
-    void SetCustomMap(bool Value) { FCustomMap = Value; }
-    bool GetModifiedFlag() const { return FModifiedFlag; }
-    void Modified() { FModifiedFlag = true; }
-    void Reset();
-    virtual bool IsAggRow(int Row) const { (void)Row; return false; }
-    virtual void BuildAggMap() {}
-    TVeskCustomDBGrid* GetGrid() const { return FGrid; }
-
-protected:
-    void ActiveChanged() override;
-    void DataSetChanged() override;
-    void DataSetScrolled(int Distance) override;
-    void EditingChanged() override;
-    void FocusControl(TField** Field) override;
-    void LayoutChanged() override;
-    void RecordChanged(TField* Field) override;
-    void UpdateData() override;
-
-private:
-    friend class TVeskCustomDBGrid;
-    TVeskCustomDBGrid* FGrid;
-    int FFieldCount = 0;
-    std::vector<int> FFieldMap;
-    std::vector<const TComponent*> FMappedFields;  // the fields behind the entries, for removal
-    bool FModifiedFlag = false;
-    bool FCustomMap = false;
-};
 
 // --- the grid -------------------------------------------------------------------------------
 class TVeskCustomDBGrid : public TCustomGrid {
