@@ -16,6 +16,8 @@
 #include <climits>
 #include <cstdint>
 
+#include "platform/controls/Menus.h"
+#include "platform/graphics/ImgList.h"
 #include "platform/rtl/ResStrings.h"
 #include "platform/rtl/ScopeExit.h"
 #include "runtime/grid/VeskCustomDBGrid.h"

@@ -5,7 +5,7 @@
 
 #include "platform/rtl/ScopeExit.h"
 #include "runtime/grid/VeskBookmarkList.h"
-#include "runtime/grid/VeskCustomDBGrid.h"
+#include "runtime/grid/VeskCustomDBGridPrivate.h"
 
 namespace vesk {
 
@@ -23,53 +23,53 @@ void TVeskCustomDBGrid::SelectionChanged(TSelectAction Action) {
 }
 
 void TVeskCustomDBGrid::SetSelectionAnchor(const String& Value) {
-    if (Value == FSelectionAnchor) return;
-    FSelectionAnchor = Value;
-    if (FOptions.Contains(dgIndicator) && HandleAllocated()) InvalidateCol(0);
+    if (Value == FState->Input.FSelectionAnchor) return;
+    FState->Input.FSelectionAnchor = Value;
+    if (FState->Frame.FOptions.Contains(dgIndicator) && HandleAllocated()) InvalidateCol(0);
 }
 
 int TVeskCustomDBGrid::CompareRows() const {
-    TDataSet* ds = FDataLink->GetDataSet();
-    return ds->CompareBookmarks(ds->GetBookmarkStr(), FSelectionAnchor);
+    TDataSet* ds = GetDataLink()->GetDataSet();
+    return ds->CompareBookmarks(ds->GetBookmarkStr(), FState->Input.FSelectionAnchor);
 }
 
 void TVeskCustomDBGrid::SelectRow() {
-    const String b = CurrentBookmark(FDataLink.get());
+    const String b = CurrentBookmark(GetDataLink());
     int index;
-    if (b.empty() || FBookmarks->Find(b, index)) return;
-    FBookmarks->InsertAt(index, b);
+    if (b.empty() || FState->Owned.FBookmarks->Find(b, index)) return;
+    FState->Owned.FBookmarks->InsertAt(index, b);
     SelectionChanged(saSelect);
 }
 
 void TVeskCustomDBGrid::UnselectRow() {
-    const String b = CurrentBookmark(FDataLink.get());
+    const String b = CurrentBookmark(GetDataLink());
     int index;
-    if (b.empty() || !FBookmarks->Find(b, index)) return;
-    FBookmarks->DeleteAt(index);
+    if (b.empty() || !FState->Owned.FBookmarks->Find(b, index)) return;
+    FState->Owned.FBookmarks->DeleteAt(index);
     SelectionChanged(saUnselect);
 }
 
 void TVeskCustomDBGrid::InvertRow() {
-    const String b = CurrentBookmark(FDataLink.get());
+    const String b = CurrentBookmark(GetDataLink());
     if (b.empty()) return;
     int index;
-    if (FBookmarks->Find(b, index)) {
-        FBookmarks->DeleteAt(index);
+    if (FState->Owned.FBookmarks->Find(b, index)) {
+        FState->Owned.FBookmarks->DeleteAt(index);
         SelectionChanged(saUnselect);
     } else {
-        FBookmarks->InsertAt(index, b);
+        FState->Owned.FBookmarks->InsertAt(index, b);
         SelectionChanged(saSelect);
     }
 }
 
 template <typename Op>
 void TVeskCustomDBGrid::ForRange(Op op) {
-    if (!FDataLink->GetActive()) return;
-    TDataSet* ds = FDataLink->GetDataSet();
+    if (!GetDataLink()->GetActive()) return;
+    TDataSet* ds = GetDataLink()->GetDataSet();
     ds->CheckBrowseMode();
     DisablePosition();
     ScopeExit restore([this] { EnablePosition(false); });
-    if (FSelectionAnchor.empty()) FSelectionAnchor = ds->GetBookmarkStr();
+    if (FState->Input.FSelectionAnchor.empty()) FState->Input.FSelectionAnchor = ds->GetBookmarkStr();
     if (CompareRows() > 0) {
         while (!ds->GetBOF() && CompareRows() > 0) {
             op();
@@ -89,18 +89,18 @@ void TVeskCustomDBGrid::UnselectRows() { ForRange([this] { UnselectRow(); }); }
 void TVeskCustomDBGrid::InvertRows() { ForRange([this] { InvertRow(); }); }
 
 void TVeskCustomDBGrid::SelectAll() {
-    if (!FDataLink->GetActive()) return;
-    TDataSet* ds = FDataLink->GetDataSet();
+    if (!GetDataLink()->GetActive()) return;
+    TDataSet* ds = GetDataLink()->GetDataSet();
     ds->CheckBrowseMode();
     const String current = ds->GetBookmarkStr();
     {
         DisablePosition();
         ScopeExit restore([this] { EnablePosition(false); });
-        FBookmarks->ClearSilently();
+        FState->Owned.FBookmarks->ClearSilently();
         SelectionChanged(saClear);
         ds->First();
         while (!ds->GetEOF()) {
-            FBookmarks->Append(ds->GetBookmarkStr());
+            FState->Owned.FBookmarks->Append(ds->GetBookmarkStr());
             SelectionChanged(saSelect);
             ds->Next();
         }
@@ -109,8 +109,8 @@ void TVeskCustomDBGrid::SelectAll() {
 }
 
 void TVeskCustomDBGrid::InvertAll() {
-    if (!FDataLink->GetActive()) return;
-    TDataSet* ds = FDataLink->GetDataSet();
+    if (!GetDataLink()->GetActive()) return;
+    TDataSet* ds = GetDataLink()->GetDataSet();
     ds->CheckBrowseMode();
     DisablePosition();
     ScopeExit restore([this] { EnablePosition(false); });
@@ -122,7 +122,7 @@ void TVeskCustomDBGrid::InvertAll() {
 }
 
 void TVeskCustomDBGrid::UnselectAll() {
-    FBookmarks->Clear();
+    FState->Owned.FBookmarks->Clear();
     SetSelectionAnchor(String());
 }
 

@@ -9,31 +9,33 @@
 #include <cstdint>
 
 #include "platform/rtl/ScopeExit.h"
-#include "runtime/grid/VeskCustomDBGrid.h"
+#include "runtime/grid/VeskCustomDBGridPrivate.h"
 
 namespace vesk {
 
 void TVeskCustomDBGrid::SetStretchMode(bool Value) {
-    if (Value == FStretchMode || FMasterGrid) return;
-    FStretchMode = Value;
+    if (Value == FState->Stretch.FStretchMode || FState->Master.FMasterGrid) return;
+    FState->Stretch.FStretchMode = Value;
     const bool editorShown = GetEditorMode();
     HideEditor();
     if (Value) {
         TCustomGrid::SetScrollBars(ssNone);
-        SetLeftCol(FIndicatorOffset);
+        SetLeftCol(FState->Layout.FIndicatorOffset);
     }
     SetStretchActive();
-    if (!Value) TCustomGrid::SetScrollBars(FScrollBars == ssHorizontal || FScrollBars == ssBoth ? ssHorizontal : ssNone);
+    if (!Value)
+        TCustomGrid::SetScrollBars(
+            FState->Rows.FScrollBars == ssHorizontal || FState->Rows.FScrollBars == ssBoth ? ssHorizontal : ssNone);
     MoveColRow(GetCol(), GetRow(), true, true);
     if (editorShown) ShowEditor();
 }
 
 void TVeskCustomDBGrid::SetStretchActive() {
-    const bool active = FStretchMode && LinkIsActive();
-    if (active == FStretchActive) return;
-    FStretchActive = active;
-    for (int i = 0; i < FColumns->GetCount(); ++i) {
-        TVeskColumn* c = FColumns->GetColumn(i);
+    const bool active = FState->Stretch.FStretchMode && LinkIsActive();
+    if (active == FState->Stretch.FStretchActive) return;
+    FState->Stretch.FStretchActive = active;
+    for (int i = 0; i < GetColumns()->GetCount(); ++i) {
+        TVeskColumn* c = GetColumns()->GetColumn(i);
         if (active) c->SetBaseWidth(c->GetTrueWidth());
         else c->SetWidth(c->GetBaseWidth());
     }
@@ -42,32 +44,33 @@ void TVeskCustomDBGrid::SetStretchActive() {
 
 void TVeskCustomDBGrid::SetStretchWidthMin(int Value) {
     if (Value < -1) return;
-    if (Value != -1 && FStretchWidthMax != -1 && Value > FStretchWidthMax) Value = FStretchWidthMax;
-    if (Value == FStretchWidthMin) return;
-    FStretchWidthMin = Value;
+    if (Value != -1 && FState->Stretch.FStretchWidthMax != -1 && Value > FState->Stretch.FStretchWidthMax)
+        Value = FState->Stretch.FStretchWidthMax;
+    if (Value == FState->Stretch.FStretchWidthMin) return;
+    FState->Stretch.FStretchWidthMin = Value;
     StretchGrid();
-    if (FStretchActive) LayoutChanged();
+    if (FState->Stretch.FStretchActive) LayoutChanged();
 }
 
 void TVeskCustomDBGrid::SetStretchWidthMax(int Value) {
     if (Value < -1) return;
-    if (Value != -1 && Value < FStretchWidthMin) Value = FStretchWidthMin;
-    if (Value == FStretchWidthMax) return;
-    FStretchWidthMax = Value;
+    if (Value != -1 && Value < FState->Stretch.FStretchWidthMin) Value = FState->Stretch.FStretchWidthMin;
+    if (Value == FState->Stretch.FStretchWidthMax) return;
+    FState->Stretch.FStretchWidthMax = Value;
     StretchGrid();
-    if (FStretchActive) LayoutChanged();
+    if (FState->Stretch.FStretchActive) LayoutChanged();
 }
 
 void TVeskCustomDBGrid::StretchGrid() {
-    if (!FStretchActive || FStretching) return;
-    TRestoreGuard<bool> guard(FStretching, true);
+    if (!FState->Stretch.FStretchActive || FState->Stretch.FStretching) return;
+    TRestoreGuard<bool> guard(FState->Stretch.FStretching, true);
     const int line = GetColLineWidth();
     int avail = GetClientWidth();
-    if (FOptions.Contains(dgIndicator)) avail -= FIndicatorWidth + line;
+    if (FState->Frame.FOptions.Contains(dgIndicator)) avail -= FState->Look.FIndicatorWidth + line;
     int64_t base = 0;  // a sum of base widths may pass the int range
     std::vector<TVeskColumn*> showing;
-    for (int i = 0; i < FColumns->GetCount(); ++i) {
-        TVeskColumn* c = FColumns->GetColumn(i);
+    for (int i = 0; i < GetColumns()->GetCount(); ++i) {
+        TVeskColumn* c = GetColumns()->GetColumn(i);
         if (!c->GetShowing()) continue;
         showing.push_back(c);
         avail -= line;
@@ -92,12 +95,14 @@ void TVeskCustomDBGrid::StretchGrid() {
             } else if (c->GetWidthMax() > -1 && w > c->GetWidthMax()) {
                 state = 2;
                 held = c->GetWidthMax();
-            } else if (c->GetWidthMin() == -1 && FStretchWidthMin > -1 && w < FStretchWidthMin) {
+            } else if (c->GetWidthMin() == -1 && FState->Stretch.FStretchWidthMin > -1 &&
+                       w < FState->Stretch.FStretchWidthMin) {
                 state = 3;
-                held = FStretchWidthMin;
-            } else if (c->GetWidthMax() == -1 && FStretchWidthMax > -1 && w > FStretchWidthMax) {
+                held = FState->Stretch.FStretchWidthMin;
+            } else if (c->GetWidthMax() == -1 && FState->Stretch.FStretchWidthMax > -1 &&
+                       w > FState->Stretch.FStretchWidthMax) {
                 state = 4;
-                held = FStretchWidthMax;
+                held = FState->Stretch.FStretchWidthMax;
             }
             if (state) {
                 c->SetStretchState(state);
@@ -113,7 +118,7 @@ void TVeskCustomDBGrid::StretchGrid() {
                 if (s == 1 || s == 3) {
                     c->SetStretchState(0);
                     base += c->GetBaseWidth();
-                    avail += s == 1 ? c->GetWidthMin() : FStretchWidthMin;
+                    avail += s == 1 ? c->GetWidthMin() : FState->Stretch.FStretchWidthMin;
                     released = true;
                 }
             }
@@ -121,18 +126,22 @@ void TVeskCustomDBGrid::StretchGrid() {
             mayRelease = false;
         }
     } while (changed && avail > 0 && base > 0);
-    FStretchFreeWidth = avail;
-    FStretchFreeBase = static_cast<int>(std::min<int64_t>(base, INT_MAX));
+    FState->Stretch.FStretchFreeWidth = avail;
+    FState->Stretch.FStretchFreeBase = static_cast<int>(std::min<int64_t>(base, INT_MAX));
     for (TVeskColumn* c : showing) {
         int w;
         switch (c->GetStretchState()) {
             case 1: w = c->GetWidthMin(); break;
             case 2: w = c->GetWidthMax(); break;
-            case 3: w = FStretchWidthMin; break;
-            case 4: w = FStretchWidthMax; break;
+            case 3:
+                w = FState->Stretch.FStretchWidthMin;
+                break;
+            case 4:
+                w = FState->Stretch.FStretchWidthMax;
+                break;
             default:
                 if (avail <= 0) {
-                    w = FStretchWidthMin > -1 ? FStretchWidthMin : 0;
+                    w = FState->Stretch.FStretchWidthMin > -1 ? FState->Stretch.FStretchWidthMin : 0;
                 } else if (base <= 0) {
                     w = 0;
                 } else {
@@ -148,13 +157,13 @@ void TVeskCustomDBGrid::StretchGrid() {
 
 void TVeskCustomDBGrid::ColWidthsChanged() {
     TCustomGrid::ColWidthsChanged();
-    if ((LinkIsActive() || FColumns->GetState() == csCustomized) && AcquireLayoutLock()) {
-        ++FRowCountLock;
-        ScopeExit unlockRows([this] { --FRowCountLock; });
+    if ((LinkIsActive() || GetColumns()->GetState() == csCustomized) && AcquireLayoutLock()) {
+        ++FState->Frame.FRowCountLock;
+        ScopeExit unlockRows([this] { --FState->Frame.FRowCountLock; });
         ScopeExit done([this] { EndLayout(); });
-        for (int raw = FIndicatorOffset; raw < GetColCount(); ++raw) {
-            const int d = raw - FIndicatorOffset;
-            if (d < FColumns->GetCount()) FColumns->GetColumn(d)->SetWidth(GetColWidths(raw));
+        for (int raw = FState->Layout.FIndicatorOffset; raw < GetColCount(); ++raw) {
+            const int d = raw - FState->Layout.FIndicatorOffset;
+            if (d < GetColumns()->GetCount()) GetColumns()->GetColumn(d)->SetWidth(GetColWidths(raw));
         }
     }
     InvalidateEditor();

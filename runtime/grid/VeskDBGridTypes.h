@@ -42,6 +42,10 @@ enum TVeskHintOption {
 using TVeskHintOptions = TSet<TVeskHintOption, 9>;
 inline constexpr TVeskHintOptions DefaultVeskHintOptions{hoTitleHints, hoShowTitleHints, hoEditorHints, hoShowToolTips};
 
+// The hint pause the grid last asked the application for: none, the short one (moving between
+// hint areas) or the full one (a new tooltip).
+enum THintPause { hpNone, hpShortPause, hpHintPause };
+
 enum TFixedStyle { fsDefault, fsSoft, fsNice, fsFlat, fsFine, fsMild };
 enum TFixedTheme { ftNone, ftDefault, ftButtons, ftTabs };
 enum TVisualStyle { vsCustom, vsDefault, vsStandard, vsXPStyle };

@@ -5,7 +5,7 @@
 
 #include "platform/rtl/ResStrings.h"
 #include "platform/rtl/ScopeExit.h"
-#include "runtime/grid/VeskCustomDBGrid.h"
+#include "runtime/grid/VeskCustomDBGridPrivate.h"
 
 namespace vesk {
 
@@ -91,7 +91,7 @@ void TVeskGridDataLink::EditingChanged() { FGrid->EditingChanged(); }
 
 void TVeskGridDataLink::LayoutChanged() {
     {
-        TRestoreGuard<bool> guard(FGrid->FInDataLinkLayout, true);
+        TRestoreGuard<bool> guard(FGrid->FState->Frame.FInDataLinkLayout, true);
         FGrid->LayoutChanged();
     }
     TDataLink::LayoutChanged();
