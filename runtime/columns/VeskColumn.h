@@ -249,8 +249,8 @@ public:
     void SetCheckBoxToggle(TCheckBoxToggle Value) { FCheckBoxToggle = Value; }
     int GetBaseWidth() const { return FBaseWidth; }
     void SetBaseWidth(int Value) { FBaseWidth = Value; }
-    Byte GetStretchState() const { return FStretchState; }
-    void SetStretchState(Byte Value) { FStretchState = Value; }
+    TStretchState GetStretchState() const { return FStretchState; }
+    void SetStretchState(TStretchState Value) { FStretchState = Value; }
     const String& GetHint() const { return FHint; }
     void SetHint(const String& Value) { FHint = Value; }
     const String& GetEditorHint() const { return FEditorHint; }
@@ -343,7 +343,7 @@ private:
     String FCheckBoxValues;
     TCheckBoxToggle FCheckBoxToggle = ctOnCellClick;
     int FBaseWidth = 64;
-    Byte FStretchState = 0;
+    TStretchState FStretchState = swFree;
     String FHint;
     String FEditorHint;
     bool FToolTips = true;

@@ -202,6 +202,7 @@ void TVeskCustomDBGrid::BeginLayout() {
 
 void TVeskCustomDBGrid::EndLayout() {
     if (FState->Frame.FLayoutLock == 0) return;
+    assert(FState->Frame.FUpdateLock >= FState->Frame.FLayoutLock);  // each layout level holds an update level
     ScopeExit unlock([this] {
         if (FState->Frame.FLayoutLock == 1) GetColumns()->EndUpdate();
         --FState->Frame.FLayoutLock;
@@ -212,6 +213,7 @@ void TVeskCustomDBGrid::EndLayout() {
 
 void TVeskCustomDBGrid::CancelLayout() {
     if (FState->Frame.FLayoutLock == 0) return;
+    assert(FState->Frame.FUpdateLock >= FState->Frame.FLayoutLock);
     if (FState->Frame.FLayoutLock == 1) GetColumns()->EndUpdate();
     --FState->Frame.FLayoutLock;
     EndUpdate();

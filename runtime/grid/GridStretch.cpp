@@ -5,6 +5,7 @@
 // once) → assign widths with running remainders.  ColWidthsChanged copies platform widths back.
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <cstdint>
 
@@ -64,6 +65,9 @@ void TVeskCustomDBGrid::SetStretchWidthMax(int Value) {
 void TVeskCustomDBGrid::StretchGrid() {
     if (!FState->Stretch.FStretchActive || FState->Stretch.FStretching) return;
     TRestoreGuard<bool> guard(FState->Stretch.FStretching, true);
+    const TVeskCustomDBGridPrivate::TStretch& limits = FState->Stretch;
+    assert(limits.FStretchWidthMin == -1 || limits.FStretchWidthMax == -1 ||
+           limits.FStretchWidthMin <= limits.FStretchWidthMax);
     const int line = GetColLineWidth();
     int avail = GetClientWidth();
     if (FState->Frame.FOptions.Contains(dgIndicator)) avail -= FState->Look.FIndicatorWidth + line;
@@ -75,7 +79,7 @@ void TVeskCustomDBGrid::StretchGrid() {
         showing.push_back(c);
         avail -= line;
         base += c->GetBaseWidth();
-        c->SetStretchState(0);
+        c->SetStretchState(swFree);
     }
     if (base <= 0) return;
     bool mayRelease = true;
@@ -85,26 +89,26 @@ void TVeskCustomDBGrid::StretchGrid() {
         const int64_t b = base;
         changed = false;
         for (TVeskColumn* c : showing) {
-            if (c->GetStretchState() != 0) continue;
+            if (c->GetStretchState() != swFree) continue;
             const int w = static_cast<int>(int64_t(c->GetBaseWidth()) * a / b);
-            Byte state = 0;
+            TStretchState state = swFree;
             int held = 0;
             if (c->GetWidthMin() > -1 && w < c->GetWidthMin()) {
-                state = 1;
+                state = swAtWidthMin;
                 held = c->GetWidthMin();
             } else if (c->GetWidthMax() > -1 && w > c->GetWidthMax()) {
-                state = 2;
+                state = swAtWidthMax;
                 held = c->GetWidthMax();
             } else if (c->GetWidthMin() == -1 && FState->Stretch.FStretchWidthMin > -1 &&
                        w < FState->Stretch.FStretchWidthMin) {
-                state = 3;
+                state = swAtStretchWidthMin;
                 held = FState->Stretch.FStretchWidthMin;
             } else if (c->GetWidthMax() == -1 && FState->Stretch.FStretchWidthMax > -1 &&
                        w > FState->Stretch.FStretchWidthMax) {
-                state = 4;
+                state = swAtStretchWidthMax;
                 held = FState->Stretch.FStretchWidthMax;
             }
-            if (state) {
+            if (state != swFree) {
                 c->SetStretchState(state);
                 avail -= held;
                 base -= c->GetBaseWidth();
@@ -114,11 +118,11 @@ void TVeskCustomDBGrid::StretchGrid() {
         if (mayRelease && base <= 0 && avail > 0) {
             bool released = false;
             for (TVeskColumn* c : showing) {
-                const Byte s = c->GetStretchState();
-                if (s == 1 || s == 3) {
-                    c->SetStretchState(0);
+                const TStretchState s = c->GetStretchState();
+                if (s == swAtWidthMin || s == swAtStretchWidthMin) {
+                    c->SetStretchState(swFree);
                     base += c->GetBaseWidth();
-                    avail += s == 1 ? c->GetWidthMin() : FState->Stretch.FStretchWidthMin;
+                    avail += s == swAtWidthMin ? c->GetWidthMin() : FState->Stretch.FStretchWidthMin;
                     released = true;
                 }
             }
@@ -129,17 +133,13 @@ void TVeskCustomDBGrid::StretchGrid() {
     FState->Stretch.FStretchFreeWidth = avail;
     FState->Stretch.FStretchFreeBase = static_cast<int>(std::min<int64_t>(base, INT_MAX));
     for (TVeskColumn* c : showing) {
-        int w;
+        int w = 0;
         switch (c->GetStretchState()) {
-            case 1: w = c->GetWidthMin(); break;
-            case 2: w = c->GetWidthMax(); break;
-            case 3:
-                w = FState->Stretch.FStretchWidthMin;
-                break;
-            case 4:
-                w = FState->Stretch.FStretchWidthMax;
-                break;
-            default:
+            case swAtWidthMin: w = c->GetWidthMin(); break;
+            case swAtWidthMax: w = c->GetWidthMax(); break;
+            case swAtStretchWidthMin: w = FState->Stretch.FStretchWidthMin; break;
+            case swAtStretchWidthMax: w = FState->Stretch.FStretchWidthMax; break;
+            case swFree:
                 if (avail <= 0) {
                     w = FState->Stretch.FStretchWidthMin > -1 ? FState->Stretch.FStretchWidthMin : 0;
                 } else if (base <= 0) {
