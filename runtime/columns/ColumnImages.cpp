@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "platform/graphics/ImgList.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "runtime/columns/VeskColumn.h"

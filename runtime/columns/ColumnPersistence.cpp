@@ -7,6 +7,8 @@
 #include "platform/classes/Filer.h"
 #include "platform/classes/Streams.h"
 #include "platform/controls/ControlEnums.h"
+#include "platform/controls/Menus.h"
+#include "platform/graphics/ImgList.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/rtl/ScopeExit.h"
 #include "runtime/columns/VeskColumn.h"

@@ -13,9 +13,13 @@
 #include "runtime/columns/VeskColumn.h"
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <cstdint>
+#include <utility>
 
+#include "platform/controls/Menus.h"
+#include "platform/graphics/ImgList.h"
 #include "platform/rtl/ResStrings.h"
 #include "platform/rtl/ScopeExit.h"
 #include "runtime/grid/VeskCustomDBGrid.h"
@@ -37,8 +41,10 @@ void SilentFontCopy(TFont* Dest, TFont* Source) {
 TVeskColumn::TVeskColumn(TCollection* Collection) : TCollectionItem(nullptr) {
     TVeskCustomDBGrid* grid = nullptr;
     if (auto* cols = dynamic_cast<TVeskDBGridColumns*>(Collection)) grid = cols->GetGrid();
+    // The layout taken here is released by CompleteCreation, which the collection calls once
+    // the column is complete; a constructor that fails releases it at once.
     if (grid) grid->BeginLayout();
-    ScopeExit done([grid] {
+    ScopeExit failed([grid] {
         if (grid) grid->EndLayout();
     });
     SetCollection(Collection);
@@ -47,10 +53,27 @@ TVeskColumn::TVeskColumn(TCollection* Collection) : TCollectionItem(nullptr) {
     FFont->Assign(DefaultFont());
     FFont->OnChange = [this](TObject* Sender) { FontChanged(Sender); };
     FImeName = Screen ? Screen->GetDefaultIme() : String();
-    FTitle.reset(CreateTitle());
+    FCreationLayout = grid;
+    failed.Dismiss();
+}
+
+void TVeskColumn::CompleteCreation() {
+    TVeskCustomDBGrid* grid = std::exchange(FCreationLayout, nullptr);
+    ScopeExit done([grid] {
+        if (grid) grid->EndLayout();
+    });
+    GetTitle();
+}
+
+TVeskColumnTitle* TVeskColumn::MakeTitle() const {
+    FTitle.reset(const_cast<TVeskColumn*>(this)->CreateTitle());
+    assert(FTitle);
+    return FTitle.get();
 }
 
 TVeskColumn::~TVeskColumn() {
+    // A descendant's constructor failed before the collection completed this column.
+    if (FCreationLayout) FCreationLayout->CancelLayout();
     if (TVeskDBGridColumns* cols = GetColumns()) {
         auto& order = cols->OrderList();
         order.erase(std::remove(order.begin(), order.end(), this), order.end());
@@ -173,7 +196,7 @@ void TVeskColumn::RefreshDefaultFont() {
 
 void TVeskColumn::FontChanged(TObject*) {
     FAssignedValues.Include(cvFont);
-    FTitle->RefreshDefaultFont();
+    GetTitle()->RefreshDefaultFont();
     Changed(false);
 }
 
@@ -287,9 +310,9 @@ int TVeskColumn::DefaultWidth() {
     int w = d * f->GetDisplayWidth() + tm.tmOverhang + 4;
     const TVeskDBGridOptions opts = g->GetOptions();
     if (opts.Contains(dgTitles) && !opts.Contains(dgTitleWidthOff)) {
-        canvas->SetFont(FTitle->GetFont());
+        canvas->SetFont(GetTitle()->GetFont());
         TStringList lines;
-        lines.SetText(FTitle->GetCaption());
+        lines.SetText(GetTitle()->GetCaption());
         int widest = 0;
         for (int i = 0; i < lines.GetCount(); ++i) widest = std::max(widest, canvas->TextWidth(lines[i]));
         w = std::max(w, widest + 4);
@@ -647,7 +670,7 @@ void TVeskColumn::SetCheckBoxValues(const String& Value) {
     SetNotify(FCheckBoxValues, v);
 }
 
-void TVeskColumn::SetTitle(TVeskColumnTitle* Value) { FTitle->Assign(Value); }
+void TVeskColumn::SetTitle(TVeskColumnTitle* Value) { GetTitle()->Assign(Value); }
 
 // --- copying and defaults ---
 void TVeskColumn::Assign(TPersistent* Source) {
@@ -735,7 +758,7 @@ void TVeskColumn::ResetPlainSettings() {
 
 void TVeskColumn::RestoreDefaults() {
     const bool fontAssigned = FAssignedValues.Contains(cvFont);
-    FTitle->RestoreDefaults();
+    GetTitle()->RestoreDefaults();
     FAssignedValues = {};
     RefreshDefaultFont();
     FPickList.reset();
@@ -756,6 +779,11 @@ TVeskDBGridColumns::~TVeskDBGridColumns() {
 }
 
 TPersistent* TVeskDBGridColumns::GetOwner() const { return FGrid; }
+
+void TVeskDBGridColumns::Added(TCollectionItem* Item) {
+    TCollection::Added(Item);
+    static_cast<TVeskColumn*>(Item)->CompleteCreation();
+}
 
 TVeskColumn* TVeskDBGridColumns::InternalAdd() {
     TVeskColumn* c = Add();

@@ -188,7 +188,8 @@ public:
     void RefreshDefaultFont();
     void FontChanged(TObject* Sender);
 
-    TVeskColumnTitle* GetTitle() const { return FTitle.get(); }
+    // Made by CreateTitle once the column is complete (see CompleteCreation), or on first use.
+    TVeskColumnTitle* GetTitle() const { return FTitle ? FTitle.get() : MakeTitle(); }
     void SetTitle(TVeskColumnTitle* Value);
 
     // Object fields
@@ -248,8 +249,8 @@ public:
     void SetCheckBoxToggle(TCheckBoxToggle Value) { FCheckBoxToggle = Value; }
     int GetBaseWidth() const { return FBaseWidth; }
     void SetBaseWidth(int Value) { FBaseWidth = Value; }
-    Byte GetStretchState() const { return FStretchState; }
-    void SetStretchState(Byte Value) { FStretchState = Value; }
+    TStretchState GetStretchState() const { return FStretchState; }
+    void SetStretchState(TStretchState Value) { FStretchState = Value; }
     const String& GetHint() const { return FHint; }
     void SetHint(const String& Value) { FHint = Value; }
     const String& GetEditorHint() const { return FEditorHint; }
@@ -289,6 +290,10 @@ public:
 private:
     friend class TVeskDBGridColumns;
     friend class TVeskColumnTitle;
+    // Runs once the whole column (a descendant too) is constructed: makes the title through
+    // the virtual CreateTitle and releases the grid's layout taken by the constructor.
+    void CompleteCreation();
+    TVeskColumnTitle* MakeTitle() const;
     void CopyDefaultFont(bool Always);
     void DropAlwaysShowEditor();
     bool PickListsShowInText() const;
@@ -306,7 +311,8 @@ private:
     String FFieldName;
     TColor FColor = 0;
     int FWidth = 0;
-    std::unique_ptr<TVeskColumnTitle> FTitle;
+    mutable std::unique_ptr<TVeskColumnTitle> FTitle;
+    TVeskCustomDBGrid* FCreationLayout = nullptr;  // grid whose layout the creation holds
     std::unique_ptr<TFont> FFont;
     TImeMode FImeMode = imDontCare;
     String FImeName;
@@ -337,7 +343,7 @@ private:
     String FCheckBoxValues;
     TCheckBoxToggle FCheckBoxToggle = ctOnCellClick;
     int FBaseWidth = 64;
-    Byte FStretchState = 0;
+    TStretchState FStretchState = swFree;
     String FHint;
     String FEditorHint;
     bool FToolTips = true;
@@ -385,6 +391,7 @@ public:
 
 protected:
     void Update(TCollectionItem* Item) override;
+    void Added(TCollectionItem* Item) override;
 
 private:
     TVeskCustomDBGrid* FGrid;

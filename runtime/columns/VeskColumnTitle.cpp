@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/controls/Menus.h"
 #include "platform/rtl/ScopeExit.h"
 #include "runtime/columns/VeskColumn.h"
 #include "runtime/grid/VeskCustomDBGrid.h"

@@ -3,13 +3,15 @@
 // Columns and OrderFields pseudo-properties, and the process-wide work bitmap.
 //
 // Construction: TCustomGrid → image lists from the resources → offsets and options → platform
-//               settings → work bitmap → Columns → DataLink → fonts → Bookmarks → GridStyle.
+//               settings → work bitmap → fonts → Bookmarks; on first use (CreateOwnedObjects)
+//               CreateColumns → CreateDataLink → CreateGridStyle.
 // Layout locks: LayoutChanged → AcquireLayoutLock → EndLayout → InternalLayout (GridLayout.cpp);
 //               DeferLayout posts CM_GRIDDEFERLAYOUT once → CMDeferLayout retries.
 // Options:      SetOptions → platform options → Bookmarks → UpdateSequence / LayoutChanged /
 //               StretchGrid / UpdateMarkers by what changed.
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/classes/Filer.h"
 #include "platform/classes/Streams.h"
@@ -17,7 +19,7 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysLocale.h"
 #include "runtime/grid/VeskBookmarkList.h"
-#include "runtime/grid/VeskCustomDBGrid.h"
+#include "runtime/grid/VeskCustomDBGridPrivate.h"
 #include "runtime/render/VeskGridStyle.h"
 #include "runtime/resources/GridResources.h"
 
@@ -35,18 +37,16 @@ void RemovePendingMessage(HWND Wnd, unsigned Msg) {
 
 // --- the shared work bitmap -----------------------------------------------------------------
 namespace {
-TBitmap* gWorkBitmap = nullptr;
-int gWorkBitmapUsers = 0;
+// Every grid holds a share of the one work bitmap; the last share to go frees it.
+std::weak_ptr<TBitmap> gWorkBitmap;
 
-void AcquireWorkBitmap() {
-    if (gWorkBitmapUsers++ == 0) gWorkBitmap = new TBitmap();
-}
-
-void ReleaseWorkBitmap() {
-    if (gWorkBitmapUsers > 0 && --gWorkBitmapUsers == 0) {
-        delete gWorkBitmap;
-        gWorkBitmap = nullptr;
+std::shared_ptr<TBitmap> AcquireWorkBitmap() {
+    std::shared_ptr<TBitmap> bitmap = gWorkBitmap.lock();
+    if (!bitmap) {
+        bitmap = std::make_shared<TBitmap>();
+        gWorkBitmap = bitmap;
     }
+    return bitmap;
 }
 
 std::unique_ptr<TImageList> LoadImageStrip(const char* Resource, TBitmap* Work) {
@@ -64,83 +64,119 @@ std::unique_ptr<TImageList> LoadImageStrip(const char* Resource, TBitmap* Work) 
 }
 }  // namespace
 
-TBitmap* TVeskCustomDBGrid::GridWorkBitmap() { return gWorkBitmap; }
-int TVeskCustomDBGrid::GridWorkBitmapUsers() { return gWorkBitmapUsers; }
+TBitmap* TVeskCustomDBGrid::GridWorkBitmap() { return gWorkBitmap.lock().get(); }
+int TVeskCustomDBGrid::GridWorkBitmapUsers() { return static_cast<int>(gWorkBitmap.use_count()); }
 
 // --- construction and destruction -----------------------------------------------------------
-TVeskCustomDBGrid::TVeskCustomDBGrid(TComponent* AOwner) : TCustomGrid(AOwner) {
+// Columns, DataLink and GridStyle are made by CreateOwnedObjects on first use, once the whole
+// object (a descendant too) is constructed, so that a descendant's factories are the ones called.
+TVeskCustomDBGrid::TVeskCustomDBGrid(TComponent* AOwner)
+    : TCustomGrid(AOwner), FState(std::make_unique<TVeskCustomDBGridPrivate>()) {
     TCustomGrid::SetDefaultDrawing(false);
     LoadImageResources();
-    FTitleOffset = 1;
-    FIndicatorOffset = 1;
-    FOptions = DefaultVeskDBGridOptions;
-    if (SysLocale.PriLangID == LANG_KOREAN) FOptions.Include(dgAlwaysShowEditor);
+    FState->Layout.FTitleOffset = 1;
+    FState->Layout.FIndicatorOffset = 1;
+    FState->Frame.FOptions = DefaultVeskDBGridOptions;
+    if (SysLocale.PriLangID == LANG_KOREAN) FState->Frame.FOptions.Include(dgAlwaysShowEditor);
     SetDesignOptionsBoost(TGridOptions{goColSizing, goRowSizing});
     SetVirtualView(true);
-    AcquireWorkBitmap();
+    FState->Owned.FWorkBitmap = AcquireWorkBitmap();
     TCustomGrid::SetScrollBars(ssHorizontal);
-    FScrollBars = ssBoth;
+    FState->Rows.FScrollBars = ssBoth;
     TCustomGrid::SetOptions(TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRowSizing,
                                          goColSizing, goColMoving, goEditing, goTabs});
-    FColumns = CreateColumns();
-    FShowingColumns.clear();
+    FState->Owned.FShowingColumns.clear();
     TCustomGrid::SetRowCount(2);
     TCustomGrid::SetColCount(2);
-    FDataLink = CreateDataLink();
     SetColor(clWindow);
     SetParentColor(false);
-    FTitleFont = std::make_unique<TFont>();
-    FTitleFont->OnChange = [this](TObject* Sender) { TitleFontChanged(Sender); };
+    FState->Owned.FTitleFont = std::make_unique<TFont>();
+    FState->Owned.FTitleFont->OnChange = [this](TObject* Sender) { TitleFontChanged(Sender); };
     SetSaveCellExtents(false);
-    FDefaultDrawing = true;
-    FBookmarks = std::make_unique<TVeskBookmarkList>(this);
-    FHeaderColor = clBtnFace;
-    FHeaderFont = std::make_unique<TFont>();
-    FHeaderFont->OnChange = [this](TObject* Sender) { TitleFontChanged(Sender); };
-    FHeaderLinesCount = 1;
-    FTitleLinesCount = 1;
-    FLinesCount = 1;
-    FLinesCountMax = -1;
-    FLinesCountMin = 1;
-    FStretchWidthMax = -1;
-    FStretchWidthMin = -1;
-    FFillerButton = true;
-    FFillerColor = clBtnFace;
-    FHintOptions = DefaultVeskHintOptions;
-    FFillerIndex = -7;
-    FIndicatorWidth = 11;
-    FFixedTheme = ftDefault;
-    FGridStyle = CreateGridStyle();
+    FState->Look.FDefaultDrawing = true;
+    FState->Owned.FBookmarks = std::make_unique<TVeskBookmarkList>(this);
+    FState->Look.FHeaderColor = clBtnFace;
+    FState->Owned.FHeaderFont = std::make_unique<TFont>();
+    FState->Owned.FHeaderFont->OnChange = [this](TObject* Sender) { TitleFontChanged(Sender); };
+    FState->Look.FHeaderLinesCount = 1;
+    FState->Look.FTitleLinesCount = 1;
+    FState->Rows.FLinesCount = 1;
+    FState->Rows.FLinesCountMax = -1;
+    FState->Rows.FLinesCountMin = 1;
+    FState->Stretch.FStretchWidthMax = -1;
+    FState->Stretch.FStretchWidthMin = -1;
+    FState->Look.FFillerButton = true;
+    FState->Look.FFillerColor = clBtnFace;
+    FState->Hints.FHintOptions = DefaultVeskHintOptions;
+    FState->Look.FFillerIndex = -7;
+    FState->Look.FIndicatorWidth = 11;
+    FState->Look.FFixedTheme = ftDefault;
     HideEditor();
+    FState->Owned.FConstructing = false;
 }
 
 void TVeskCustomDBGrid::LoadImageResources() {
     auto work = std::make_unique<TBitmap>();
-    FDefaultIndicators = LoadImageStrip("VESKDBINDICATORS", work.get());
-    FCheckBoxImages = LoadImageStrip("VESKDBCHECKBOXES", work.get());
-    FDefaultMarkers = LoadImageStrip("VESKDBMARKERS", work.get());
+    FState->Owned.FDefaultIndicators = LoadImageStrip("VESKDBINDICATORS", work.get());
+    FState->Owned.FCheckBoxImages = LoadImageStrip("VESKDBCHECKBOXES", work.get());
+    FState->Owned.FDefaultMarkers = LoadImageStrip("VESKDBMARKERS", work.get());
+}
+
+void TVeskCustomDBGrid::CreateOwnedObjects() const {
+    TVeskCustomDBGridPrivate::TOwned& o = FState->Owned;
+    if (o.FFactoriesDone || o.FDestroying) return;
+    // A base constructor cannot reach a descendant's factories: nothing may ask for these
+    // objects before construction is complete.
+    assert(!o.FConstructing);
+    auto* self = const_cast<TVeskCustomDBGrid*>(this);
+    o.FFactoriesDone = true;  // a factory that reads the grid sees what exists so far
+    ScopeExit failed([&o] {
+        if (!o.FColumns || !o.FDataLink || !o.FGridStyle) o.FFactoriesDone = false;
+    });
+    if (!o.FColumns) o.FColumns = self->CreateColumns();
+    if (!o.FDataLink) o.FDataLink = self->CreateDataLink();
+    if (!o.FGridStyle) o.FGridStyle = self->CreateGridStyle();
+    assert(o.FColumns && o.FDataLink && o.FGridStyle);
+}
+
+TVeskDBGridColumns* TVeskCustomDBGrid::GetColumns() const {
+    CreateOwnedObjects();
+    return FState->Owned.FColumns.get();
+}
+
+TVeskGridDataLink* TVeskCustomDBGrid::GetDataLink() const {
+    CreateOwnedObjects();
+    return FState->Owned.FDataLink.get();
+}
+
+TVeskGridStyle* TVeskCustomDBGrid::GetGridStyle() const {
+    CreateOwnedObjects();
+    return FState->Owned.FGridStyle.get();
 }
 
 TVeskCustomDBGrid::~TVeskCustomDBGrid() {
     Destroying();
-    FGridStyle.reset();
-    FIndicatorImages = nullptr;
-    FTitleMarkers = nullptr;
-    FTitleImages = nullptr;
-    FCheckBoxImages.reset();
+    TVeskCustomDBGridPrivate::TOwned& o = FState->Owned;
+    o.FDestroying = true;
+    o.FGridStyle.reset();
+    FState->Refs.FIndicatorImages = nullptr;
+    FState->Refs.FTitleMarkers = nullptr;
+    FState->Refs.FTitleImages = nullptr;
+    o.FCheckBoxImages.reset();
     SetMasterGrid(nullptr);
     // The follower unlinks itself now, while this grid can still be walked: the free notification
     // it would act on comes only after the grid's own parts are gone.
-    if (FManageGrid && FManageGrid->FMasterGrid == this) FManageGrid->SetMasterGrid(nullptr);
-    FHeaderFont.reset();
-    FDefaultMarkers.reset();
-    FColumns.reset();
-    FShowingColumns.clear();
-    FDataLink.reset();
-    FDefaultIndicators.reset();
-    FTitleFont.reset();
-    FBookmarks.reset();
-    ReleaseWorkBitmap();
+    if (FState->Master.FManageGrid && FState->Master.FManageGrid->FState->Master.FMasterGrid == this)
+        FState->Master.FManageGrid->SetMasterGrid(nullptr);
+    o.FHeaderFont.reset();
+    o.FDefaultMarkers.reset();
+    o.FColumns.reset();
+    o.FShowingColumns.clear();
+    o.FDataLink.reset();
+    o.FDefaultIndicators.reset();
+    o.FTitleFont.reset();
+    o.FBookmarks.reset();
+    o.FWorkBitmap.reset();
 }
 
 std::unique_ptr<TVeskDBGridColumns> TVeskCustomDBGrid::CreateColumns() {
@@ -152,37 +188,39 @@ std::unique_ptr<TVeskGridDataLink> TVeskCustomDBGrid::CreateDataLink() { return 
 std::unique_ptr<TVeskGridStyle> TVeskCustomDBGrid::CreateGridStyle() { return std::make_unique<TVeskGridStyle>(this); }
 
 // --- layout locks ---------------------------------------------------------------------------
-void TVeskCustomDBGrid::BeginUpdate() { ++FUpdateLock; }
+void TVeskCustomDBGrid::BeginUpdate() { ++FState->Frame.FUpdateLock; }
 
 void TVeskCustomDBGrid::EndUpdate() {
-    if (FUpdateLock > 0) --FUpdateLock;
+    if (FState->Frame.FUpdateLock > 0) --FState->Frame.FUpdateLock;
 }
 
 void TVeskCustomDBGrid::BeginLayout() {
     BeginUpdate();
-    if (FLayoutLock == 0) FColumns->BeginUpdate();
-    ++FLayoutLock;
+    if (FState->Frame.FLayoutLock == 0) GetColumns()->BeginUpdate();
+    ++FState->Frame.FLayoutLock;
 }
 
 void TVeskCustomDBGrid::EndLayout() {
-    if (FLayoutLock == 0) return;
+    if (FState->Frame.FLayoutLock == 0) return;
+    assert(FState->Frame.FUpdateLock >= FState->Frame.FLayoutLock);  // each layout level holds an update level
     ScopeExit unlock([this] {
-        if (FLayoutLock == 1) FColumns->EndUpdate();
-        --FLayoutLock;
+        if (FState->Frame.FLayoutLock == 1) GetColumns()->EndUpdate();
+        --FState->Frame.FLayoutLock;
         EndUpdate();
     });
-    if (FLayoutLock == 1) InternalLayout();
+    if (FState->Frame.FLayoutLock == 1) InternalLayout();
 }
 
 void TVeskCustomDBGrid::CancelLayout() {
-    if (FLayoutLock == 0) return;
-    if (FLayoutLock == 1) FColumns->EndUpdate();
-    --FLayoutLock;
+    if (FState->Frame.FLayoutLock == 0) return;
+    assert(FState->Frame.FUpdateLock >= FState->Frame.FLayoutLock);
+    if (FState->Frame.FLayoutLock == 1) GetColumns()->EndUpdate();
+    --FState->Frame.FLayoutLock;
     EndUpdate();
 }
 
 bool TVeskCustomDBGrid::AcquireLayoutLock() {
-    if (FUpdateLock != 0 || FLayoutLock != 0) return false;
+    if (FState->Frame.FUpdateLock != 0 || FState->Frame.FLayoutLock != 0) return false;
     BeginLayout();
     return true;
 }
@@ -197,8 +235,8 @@ void TVeskCustomDBGrid::DeferLayout() {
 }
 
 void TVeskCustomDBGrid::CMDeferLayout(TMessage&) {
-    ++FRowCountLock;
-    ScopeExit unlock([this] { --FRowCountLock; });
+    ++FState->Frame.FRowCountLock;
+    ScopeExit unlock([this] { --FState->Frame.FRowCountLock; });
     if (AcquireLayoutLock()) EndLayout();
     else DeferLayout();
 }
@@ -209,7 +247,7 @@ void TVeskCustomDBGrid::LayoutChanged() {
 
 // --- options --------------------------------------------------------------------------------
 void TVeskCustomDBGrid::SetOptions(TVeskDBGridOptions Value) {
-    if (Value == FOptions) return;
+    if (Value == FState->Frame.FOptions) return;
     TGridOptions grid;
     if (Value.Contains(dgColLines)) grid += TGridOptions{goFixedVertLine, goVertLine};
     if (Value.Contains(dgRowLines)) grid += TGridOptions{goFixedHorzLine, goHorzLine};
@@ -220,8 +258,8 @@ void TVeskCustomDBGrid::SetOptions(TVeskDBGridOptions Value) {
         grid += goRowSelect;
         Value -= TVeskDBGridOptions{dgEditing, dgAlwaysShowEditor};
     }
-    for (int i = 0; i < FColumns->GetCount(); ++i) {
-        TVeskColumn* c = FColumns->GetColumn(i);
+    for (int i = 0; i < GetColumns()->GetCount(); ++i) {
+        TVeskColumn* c = GetColumns()->GetColumn(i);
         if (!c->GetShowEdit() || c->GetCheckBox()) {
             Value.Exclude(dgAlwaysShowEditor);
             break;
@@ -231,55 +269,56 @@ void TVeskCustomDBGrid::SetOptions(TVeskDBGridOptions Value) {
     if (Value.Contains(dgAlwaysShowEditor)) grid += goAlwaysShowEditor;
     if (Value.Contains(dgThumbTracking)) grid += goThumbTracking;
     TCustomGrid::SetOptions(grid);
-    if (FOptions.Contains(dgMultiSelect) && !Value.Contains(dgMultiSelect)) FBookmarks->Clear();
-    const TVeskDBGridOptions changed = TVeskDBGridOptions::FromMask(FOptions.Mask() ^ Value.Mask());
-    FOptions = Value;
-    ++FRowCountLock;
-    ScopeExit unlock([this] { --FRowCountLock; });
+    if (FState->Frame.FOptions.Contains(dgMultiSelect) && !Value.Contains(dgMultiSelect))
+        FState->Owned.FBookmarks->Clear();
+    const TVeskDBGridOptions changed = TVeskDBGridOptions::FromMask(FState->Frame.FOptions.Mask() ^ Value.Mask());
+    FState->Frame.FOptions = Value;
+    ++FState->Frame.FRowCountLock;
+    ScopeExit unlock([this] { --FState->Frame.FRowCountLock; });
     if (changed.Contains(dgForceSequence)) UpdateSequence();
     if (!(changed * LayoutOptions).Empty()) LayoutChanged();
     if (changed.Contains(dgIndicator) || changed.Contains(dgColLines)) StretchGrid();
     if (!(changed * TVeskDBGridOptions{dgMarkerAutoSwitch, dgMarkerAutoToggle, dgMarkerAscendOnly}).Empty())
-        FColumns->UpdateMarkers();
+        GetColumns()->UpdateMarkers();
 }
 
 // --- references and removed components ------------------------------------------------------
 void TVeskCustomDBGrid::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomGrid::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == FFillerPopupMenu) SetFillerPopupMenu(nullptr);
-    if (AComponent == FIndicatorPopupMenu) SetIndicatorPopupMenu(nullptr);
-    if (AComponent == FIndicatorImages) SetIndicatorImages(nullptr);
-    if (AComponent == FTitleMarkers) SetTitleMarkers(nullptr);
-    if (AComponent == FTitleImages) SetTitleImages(nullptr);
-    if (AComponent == FMasterGrid) SetMasterGrid(nullptr);
-    if (!FColumns) return;
+    if (AComponent == FState->Refs.FFillerPopupMenu) SetFillerPopupMenu(nullptr);
+    if (AComponent == FState->Refs.FIndicatorPopupMenu) SetIndicatorPopupMenu(nullptr);
+    if (AComponent == FState->Refs.FIndicatorImages) SetIndicatorImages(nullptr);
+    if (AComponent == FState->Refs.FTitleMarkers) SetTitleMarkers(nullptr);
+    if (AComponent == FState->Refs.FTitleImages) SetTitleImages(nullptr);
+    if (AComponent == FState->Master.FMasterGrid) SetMasterGrid(nullptr);
+    if (!GetColumns()) return;
     // The component is already being torn down: compare addresses, never its dynamic type.
-    for (int i = 0; i < FColumns->GetCount(); ++i) {
-        TVeskColumn* c = FColumns->GetColumn(i);
+    for (int i = 0; i < GetColumns()->GetCount(); ++i) {
+        TVeskColumn* c = GetColumns()->GetColumn(i);
         if (static_cast<TComponent*>(c->GetImages()) == AComponent) c->SetImages(nullptr);
         if (static_cast<TComponent*>(c->GetTitle()->GetPopupMenu()) == AComponent) c->GetTitle()->SetPopupMenu(nullptr);
         if (static_cast<TComponent*>(c->GetPopupMenu()) == AComponent) c->SetPopupMenu(nullptr);
     }
-    if (!FDataLink) return;
+    if (!GetDataLink()) return;
     if (AComponent == GetDataSource()) SetDataSource(nullptr);
     // A field: one the map holds (the grid asked to hear of every mapped field) or a column shows.
-    bool isField = FDataLink->MapsField(AComponent);
-    for (int i = 0; i < FColumns->GetCount() && !isField; ++i)
-        isField = static_cast<TComponent*>(FColumns->GetColumn(i)->GetBoundField()) == AComponent;
+    bool isField = GetDataLink()->MapsField(AComponent);
+    for (int i = 0; i < GetColumns()->GetCount() && !isField; ++i)
+        isField = static_cast<TComponent*>(GetColumns()->GetColumn(i)->GetBoundField()) == AComponent;
     if (isField) {
         bool changed = false;
         BeginLayout();
         auto finish = [&] {
-            TDataSet* ds = FDataLink->GetDataSet();
+            TDataSet* ds = GetDataLink()->GetDataSet();
             if (changed && ds && !ds->GetComponentState().Contains(csDestroying) && !ds->ControlsDisabled())
                 EndLayout();
             else
                 DeferLayout();
         };
         try {
-            for (int i = 0; i < FColumns->GetCount(); ++i) {
-                TVeskColumn* c = FColumns->GetColumn(i);
+            for (int i = 0; i < GetColumns()->GetCount(); ++i) {
+                TVeskColumn* c = GetColumns()->GetColumn(i);
                 if (static_cast<TComponent*>(c->GetBoundField()) == AComponent) {
                     c->SetField(nullptr);
                     changed = true;
@@ -294,64 +333,68 @@ void TVeskCustomDBGrid::Notification(TComponent* AComponent, TOperation Operatio
 }
 
 void TVeskCustomDBGrid::SetIndicatorImages(TImageList* Value) {
-    if (FIndicatorImages == Value) return;
-    FIndicatorImages = Value;
+    if (FState->Refs.FIndicatorImages == Value) return;
+    FState->Refs.FIndicatorImages = Value;
     if (Value) Value->FreeNotification(this);
-    if (FOptions.Contains(dgIndicator)) LayoutChanged();
+    if (FState->Frame.FOptions.Contains(dgIndicator)) LayoutChanged();
 }
 
 void TVeskCustomDBGrid::SetTitleImages(TImageList* Value) {
-    if (FTitleImages == Value) return;
-    FTitleImages = Value;
+    if (FState->Refs.FTitleImages == Value) return;
+    FState->Refs.FTitleImages = Value;
     if (Value) Value->FreeNotification(this);
-    if (FOptions.Contains(dgTitles)) LayoutChanged();
+    if (FState->Frame.FOptions.Contains(dgTitles)) LayoutChanged();
 }
 
 void TVeskCustomDBGrid::SetTitleMarkers(TImageList* Value) {
-    if (FTitleMarkers == Value) return;
-    FTitleMarkers = Value;
+    if (FState->Refs.FTitleMarkers == Value) return;
+    FState->Refs.FTitleMarkers = Value;
     if (Value) Value->FreeNotification(this);
-    if (FOptions.Contains(dgTitles)) LayoutChanged();
+    if (FState->Frame.FOptions.Contains(dgTitles)) LayoutChanged();
 }
 
 void TVeskCustomDBGrid::SetFillerPopupMenu(TPopupMenu* Value) {
-    if (FFillerPopupMenu == Value) return;
-    FFillerPopupMenu = Value;
+    if (FState->Refs.FFillerPopupMenu == Value) return;
+    FState->Refs.FFillerPopupMenu = Value;
     if (Value) Value->FreeNotification(this);
 }
 
 void TVeskCustomDBGrid::SetIndicatorPopupMenu(TPopupMenu* Value) {
-    if (FIndicatorPopupMenu == Value) return;
-    FIndicatorPopupMenu = Value;
+    if (FState->Refs.FIndicatorPopupMenu == Value) return;
+    FState->Refs.FIndicatorPopupMenu = Value;
     if (Value) Value->FreeNotification(this);
 }
 
 TImageList* TVeskCustomDBGrid::GetIndicators() const {
-    return FIndicatorImages ? FIndicatorImages : FDefaultIndicators.get();
+    return FState->Refs.FIndicatorImages ? FState->Refs.FIndicatorImages : FState->Owned.FDefaultIndicators.get();
 }
 
-TImageList* TVeskCustomDBGrid::GetMarkers() const { return FTitleMarkers ? FTitleMarkers : FDefaultMarkers.get(); }
+TImageList* TVeskCustomDBGrid::GetMarkers() const {
+    return FState->Refs.FTitleMarkers ? FState->Refs.FTitleMarkers : FState->Owned.FDefaultMarkers.get();
+}
 
 // --- data source ----------------------------------------------------------------------------
-TDataSource* TVeskCustomDBGrid::GetDataSource() const { return FDataLink ? FDataLink->GetDataSource() : nullptr; }
+TDataSource* TVeskCustomDBGrid::GetDataSource() const {
+    return GetDataLink() ? GetDataLink()->GetDataSource() : nullptr;
+}
 
 void TVeskCustomDBGrid::SetDataSource(TDataSource* Value) {
-    if (Value == FDataLink->GetDataSource()) return;
+    if (Value == GetDataLink()->GetDataSource()) return;
     if (Value && Value->GetDataSet() && Value->GetDataSet()->IsUniDirectional())
         throw EDatabaseError(SDataSetUnidirectional);
-    FBookmarks->Clear();
-    FDataLink->SetDataSource(Value);
+    FState->Owned.FBookmarks->Clear();
+    GetDataLink()->SetDataSource(Value);
     if (Value) Value->FreeNotification(this);
 }
 
-bool TVeskCustomDBGrid::LinkIsActive() const { return FDataLink && FDataLink->GetActive(); }
+bool TVeskCustomDBGrid::LinkIsActive() const { return GetDataLink() && GetDataLink()->GetActive(); }
 
 // --- columns, fonts, bidirectional mode -----------------------------------------------------
-void TVeskCustomDBGrid::SetColumns(TVeskDBGridColumns* Value) { FColumns->Assign(Value); }
+void TVeskCustomDBGrid::SetColumns(TVeskDBGridColumns* Value) { GetColumns()->Assign(Value); }
 
 void TVeskCustomDBGrid::Loaded() {
     TCustomGrid::Loaded();
-    if (FColumns->GetCount() > 0) TCustomGrid::SetColCount(FColumns->GetCount());
+    if (GetColumns()->GetCount() > 0) TCustomGrid::SetColCount(GetColumns()->GetCount());
     LayoutChanged();
 }
 
@@ -362,32 +405,32 @@ void TVeskCustomDBGrid::SetEnabled(bool Value) {
 }
 
 void TVeskCustomDBGrid::SetTitleFont(TFont* Value) {
-    FTitleFont->Assign(Value);
-    if (FOptions.Contains(dgTitles)) LayoutChanged();
+    FState->Owned.FTitleFont->Assign(Value);
+    if (FState->Frame.FOptions.Contains(dgTitles)) LayoutChanged();
 }
 
 void TVeskCustomDBGrid::SetHeaderFont(TFont* Value) {
-    FHeaderFont->Assign(Value);
-    if (FOptions.Contains(dgTitles) && FOptions.Contains(dgTitleHeaders)) LayoutChanged();
+    FState->Owned.FHeaderFont->Assign(Value);
+    if (FState->Frame.FOptions.Contains(dgTitles) && FState->Frame.FOptions.Contains(dgTitleHeaders)) LayoutChanged();
 }
 
 void TVeskCustomDBGrid::TitleFontChanged(TObject*) {
-    if (!FChangingTitleFonts && !GetComponentState().Contains(csLoading)) SetParentFont(false);
-    if (FOptions.Contains(dgTitles)) LayoutChanged();
+    if (!FState->Frame.FChangingTitleFonts && !GetComponentState().Contains(csLoading)) SetParentFont(false);
+    if (FState->Frame.FOptions.Contains(dgTitles)) LayoutChanged();
 }
 
 void TVeskCustomDBGrid::CMFontChanged(TMessage& Message) {
     TCustomGrid::CMFontChanged(Message);
     BeginLayout();
     ScopeExit done([this] { EndLayout(); });
-    for (int i = 0; i < FColumns->GetCount(); ++i) FColumns->GetColumn(i)->RefreshDefaultFont();
+    for (int i = 0; i < GetColumns()->GetCount(); ++i) GetColumns()->GetColumn(i)->RefreshDefaultFont();
 }
 
 void TVeskCustomDBGrid::CMParentFontChanged(TMessage& Message) {
     TCustomGrid::CMParentFontChanged(Message);
     if (!GetParentFont()) return;
     {
-        TRestoreGuard<bool> guard(FChangingTitleFonts, true);
+        TRestoreGuard<bool> guard(FState->Frame.FChangingTitleFonts, true);
         SetTitleFont(GetFont());
         SetHeaderFont(GetFont());
     }
@@ -428,8 +471,8 @@ void TVeskCustomDBGrid::CreateWnd() {
     UpdateRowCount();
     UpdateActive();
     UpdateScrollBar();
-    FGridImeName = GetImeName();
-    FGridImeMode = GetImeMode();
+    FState->Input.FGridImeName = GetImeName();
+    FState->Input.FGridImeMode = GetImeMode();
 }
 
 bool TVeskCustomDBGrid::AcquireFocus() {
@@ -440,23 +483,27 @@ bool TVeskCustomDBGrid::AcquireFocus() {
     return true;
 }
 
-bool TVeskCustomDBGrid::ExecuteAction(TBasicAction* Action) { return FDataLink && FDataLink->ExecuteAction(Action); }
-bool TVeskCustomDBGrid::UpdateAction(TBasicAction* Action) { return FDataLink && FDataLink->UpdateAction(Action); }
+bool TVeskCustomDBGrid::ExecuteAction(TBasicAction* Action) {
+    return GetDataLink() && GetDataLink()->ExecuteAction(Action);
+}
+bool TVeskCustomDBGrid::UpdateAction(TBasicAction* Action) {
+    return GetDataLink() && GetDataLink()->UpdateAction(Action);
+}
 
 // --- streaming ------------------------------------------------------------------------------
-bool TVeskCustomDBGrid::StoreColumns() const { return FColumns->GetState() == csCustomized; }
+bool TVeskCustomDBGrid::StoreColumns() const { return GetColumns()->GetState() == csCustomized; }
 
 void TVeskCustomDBGrid::DefineProperties(TFiler* Filer) {
     TCustomGrid::DefineProperties(Filer);
     auto* ancestor = dynamic_cast<TVeskCustomDBGrid*>(Filer->GetAncestor());
     bool columnsHaveData;
     if (!ancestor) {
-        columnsHaveData = FColumns->GetState() == csCustomized;
-    } else if (ancestor->FColumns->GetState() != FColumns->GetState()) {
+        columnsHaveData = GetColumns()->GetState() == csCustomized;
+    } else if (ancestor->GetColumns()->GetState() != GetColumns()->GetState()) {
         columnsHaveData = true;
     } else {
-        columnsHaveData = FColumns->GetState() == csCustomized &&
-                          !CollectionsEqual(FColumns.get(), ancestor->FColumns.get(), this, ancestor);
+        columnsHaveData = GetColumns()->GetState() == csCustomized &&
+                          !CollectionsEqual(GetColumns(), ancestor->GetColumns(), this, ancestor);
     }
     Filer->DefineProperty(
         "Columns", [this](TReader* R) { ReadColumns(R); }, [this](TWriter* W) { WriteColumns(W); }, columnsHaveData);
@@ -466,8 +513,8 @@ void TVeskCustomDBGrid::DefineProperties(TFiler* Filer) {
 }
 
 void TVeskCustomDBGrid::WriteColumns(TWriter* Writer) {
-    if (FColumns->GetState() == csCustomized) {
-        Writer->WriteCollection(FColumns.get());
+    if (GetColumns()->GetState() == csCustomized) {
+        Writer->WriteCollection(GetColumns());
     } else {
         TVeskDBGridColumns empty(this, TVeskColumn::StaticClass());
         Writer->WriteCollection(&empty);
@@ -475,9 +522,9 @@ void TVeskCustomDBGrid::WriteColumns(TWriter* Writer) {
 }
 
 void TVeskCustomDBGrid::ReadColumns(TReader* Reader) {
-    FColumns->Clear();
+    GetColumns()->Clear();
     if (Reader->ReadValue() != vaCollection) throw EReadError("Columns: a collection was expected");
-    Reader->ReadCollection(FColumns.get());
+    Reader->ReadCollection(GetColumns());
 }
 
 void TVeskCustomDBGrid::WriteOrderFields(TWriter* Writer) { Writer->WriteString(GetOrderFields()); }

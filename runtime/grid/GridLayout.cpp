@@ -1,6 +1,6 @@
-// The data link, the field map and the layout pass.
+// The field map and the layout pass.
 //
-// Activation: TVeskGridDataLink::ActiveChanged → LinkActive → LayoutChanged → (tail: docked
+// Activation: TVeskGridDataLink::ActiveChanged (VeskGridDataLink.cpp) → LinkActive → LayoutChanged → (tail: docked
 //             grids, UpdateSequence, UpdateScrollBar, SetStretchActive, SetupOrderFields,
 //             master grid, editor).
 // Layout:     InternalLayout → RemovePendingMessage → DropPassThroughColumns → DefineFieldMap →
@@ -16,124 +16,16 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/ScopeExit.h"
 #include "runtime/grid/VeskBookmarkList.h"
-#include "runtime/grid/VeskCustomDBGrid.h"
+#include "runtime/grid/VeskCustomDBGridPrivate.h"
 #include "runtime/render/MeasureDC.h"
 #include "runtime/render/VeskGridStyle.h"
 
 namespace vesk {
 
-VESK_IMPLEMENT_CLASS(TVeskGridDataLink);
-
-// --- TVeskGridDataLink ----------------------------------------------------------------------
-TVeskGridDataLink::TVeskGridDataLink(TVeskCustomDBGrid* AGrid) : FGrid(AGrid) { SetVisualControl(true); }
-
-TVeskGridDataLink::~TVeskGridDataLink() { ClearMapping(); }
-
-bool TVeskGridDataLink::AddMapping(const String& FieldName) {
-    if (FFieldCount >= MaxMapSize) ThrowGridError(STooManyColumns);
-    TDataSet* ds = GetDataSet();
-    TField* field = FCustomMap ? ds->FindField(FieldName) : ds->FieldByName(FieldName);
-    if (static_cast<int>(FFieldMap.size()) == FFieldCount) {
-        int len = FFieldMap.empty() ? 8 : static_cast<int>(std::min<int64_t>(int64_t(FFieldMap.size()) * 2, MaxMapSize));
-        if (len < FFieldCount) len = FFieldCount + 1;
-        FFieldMap.resize(static_cast<size_t>(std::min(len, MaxMapSize)));
-    }
-    if (field) {
-        FFieldMap[static_cast<size_t>(FFieldCount)] = ds->GetFieldList()->IndexOf(field);
-        FMappedFields.push_back(field);
-        field->FreeNotification(FGrid);
-    } else {
-        FFieldMap[static_cast<size_t>(FFieldCount)] = -1;
-    }
-    ++FFieldCount;
-    return true;
-}
-
-void TVeskGridDataLink::ClearMapping() {
-    FMappedFields.clear();
-    FFieldCount = 0;
-    FFieldMap.clear();
-    FFieldMap.shrink_to_fit();
-}
-
-bool TVeskGridDataLink::MapsField(const TComponent* Field) const {
-    return std::find(FMappedFields.begin(), FMappedFields.end(), Field) != FMappedFields.end();
-}
-
-int TVeskGridDataLink::GetMappedIndex(int Index) const {
-    return Index < 0 || Index >= FFieldCount ? -1 : FFieldMap[static_cast<size_t>(Index)];
-}
-
-TField* TVeskGridDataLink::GetFields(int Index) const {
-    const int m = GetMappedIndex(Index);
-    if (m < 0) return nullptr;
-    TDataSet* ds = GetDataSet();
-    return ds ? ds->GetFieldList()->GetField(m) : nullptr;
-}
-
-bool TVeskGridDataLink::GetDefaultFields() const {
-    TDataSet* ds = GetDataSet();
-    if (!ds) return true;
-    if (!ds->GetDefaultFields()) return false;
-    if (FCustomMap)
-        for (int i = 0; i < FFieldCount; ++i)
-            if (FFieldMap[static_cast<size_t>(i)] < 0) return false;
-    return true;
-}
-
-void TVeskGridDataLink::Reset() {
-    if (FModifiedFlag) RecordChanged(nullptr);
-    else if (GetDataSet()) GetDataSet()->Cancel();
-}
-
-void TVeskGridDataLink::ActiveChanged() {
-    if (GetActive() && GetDataSource() && GetDataSource()->GetDataSet() &&
-        GetDataSource()->GetDataSet()->IsUniDirectional())
-        throw EDatabaseError(SDataSetUnidirectional);
-    FGrid->LinkActive(GetActive());
-    FModifiedFlag = false;
-}
-
-void TVeskGridDataLink::DataSetChanged() {
-    FGrid->DataChanged();
-    FModifiedFlag = false;
-}
-
-void TVeskGridDataLink::DataSetScrolled(int Distance) { FGrid->Scroll(Distance); }
-
-void TVeskGridDataLink::EditingChanged() { FGrid->EditingChanged(); }
-
-void TVeskGridDataLink::LayoutChanged() {
-    {
-        TRestoreGuard<bool> guard(FGrid->FInDataLinkLayout, true);
-        FGrid->LayoutChanged();
-    }
-    TDataLink::LayoutChanged();
-}
-
-void TVeskGridDataLink::RecordChanged(TField* Field) {
-    FGrid->RecordChanged(Field);
-    FModifiedFlag = false;
-}
-
-void TVeskGridDataLink::FocusControl(TField** Field) {
-    if (!Field || !*Field) return;
-    FGrid->SetSelectedField(*Field);
-    if (FGrid->GetSelectedField() == *Field && FGrid->AcquireFocus()) {
-        *Field = nullptr;
-        FGrid->ShowEditor();
-    }
-}
-
-void TVeskGridDataLink::UpdateData() {
-    if (FModifiedFlag) FGrid->UpdateData();
-    FModifiedFlag = false;
-}
-
 // --- activation -----------------------------------------------------------------------------
 void TVeskCustomDBGrid::LinkActive(bool Value) {
     if (!Value) HideEditor();
-    FBookmarks->LinkActive(Value);
+    FState->Owned.FBookmarks->LinkActive(Value);
     SetSelectionAnchorValue(String());
     ScopeExit tail([this, Value] {
         for (int i = GetComponentCount() - 1; i >= 0; --i) {
@@ -143,88 +35,90 @@ void TVeskCustomDBGrid::LinkActive(bool Value) {
         UpdateSequence();
         UpdateScrollBar();
         SetStretchActive();
-        if (Value && FColumns->GetState() == csDefault) SetupOrderFields(FOrderFieldsText);
-        if (Value && FMasterGrid) FMasterGrid->Synchronize();
-        if (Value && FOptions.Contains(dgAlwaysShowEditor)) ShowEditor();
+        if (Value && GetColumns()->GetState() == csDefault) SetupOrderFields(FState->Order.FOrderFieldsText);
+        if (Value && FState->Master.FMasterGrid) FState->Master.FMasterGrid->Synchronize();
+        if (Value && FState->Frame.FOptions.Contains(dgAlwaysShowEditor)) ShowEditor();
     });
     LayoutChanged();
 }
 
 // --- field map ------------------------------------------------------------------------------
 void TVeskCustomDBGrid::DefineFieldMap() {
-    if (FColumns->GetState() == csCustomized) {
-        FDataLink->SetCustomMap(true);
-        for (int i = 0; i < FColumns->GetCount(); ++i) FDataLink->AddMapping(FColumns->GetColumn(i)->GetFieldName());
+    if (GetColumns()->GetState() == csCustomized) {
+        GetDataLink()->SetCustomMap(true);
+        for (int i = 0; i < GetColumns()->GetCount(); ++i)
+            GetDataLink()->AddMapping(GetColumns()->GetColumn(i)->GetFieldName());
         return;
     }
-    FDataLink->SetCustomMap(false);
-    TFields* list = FDataLink->GetDataSet()->GetFieldList();
+    GetDataLink()->SetCustomMap(false);
+    TFields* list = GetDataLink()->GetDataSet()->GetFieldList();
     for (int i = 0; i < list->GetCount(); ++i) {
         TField* f = list->GetField(i);
-        if (f->GetVisible()) FDataLink->AddMapping(f->GetFullName());
+        if (f->GetVisible()) GetDataLink()->AddMapping(f->GetFullName());
     }
 }
 
-int TVeskCustomDBGrid::GetFieldCount() const { return FDataLink->GetFieldCount(); }
-TField* TVeskCustomDBGrid::GetFields(int Index) const { return FDataLink->GetFields(Index); }
-bool TVeskCustomDBGrid::ValidFieldIndex(int Index) const { return FDataLink->GetMappedIndex(Index) >= 0; }
+int TVeskCustomDBGrid::GetFieldCount() const { return GetDataLink()->GetFieldCount(); }
+TField* TVeskCustomDBGrid::GetFields(int Index) const { return GetDataLink()->GetFields(Index); }
+bool TVeskCustomDBGrid::ValidFieldIndex(int Index) const { return GetDataLink()->GetMappedIndex(Index) >= 0; }
 
 TField* TVeskCustomDBGrid::GetColField(int DataCol) const {
-    if (DataCol >= 0 && LinkIsActive() && DataCol < FColumns->GetCount()) return FColumns->GetColumn(DataCol)->GetField();
+    if (DataCol >= 0 && LinkIsActive() && DataCol < GetColumns()->GetCount())
+        return GetColumns()->GetColumn(DataCol)->GetField();
     return nullptr;
 }
 
 bool TVeskCustomDBGrid::FieldInMap(TField* AField) const {
-    for (int i = 0; i < FDataLink->GetFieldCount(); ++i)
-        if (FDataLink->GetFields(i) == AField) return true;
+    for (int i = 0; i < GetDataLink()->GetFieldCount(); ++i)
+        if (GetDataLink()->GetFields(i) == AField) return true;
     return false;
 }
 
 // --- the layout pass ------------------------------------------------------------------------
 void TVeskCustomDBGrid::DropPassThroughColumns() {
     bool defaultSeen = false;
-    for (int i = 0; i < FColumns->GetCount(); ++i) {
-        TVeskColumn* c = FColumns->GetColumn(i);
+    for (int i = 0; i < GetColumns()->GetCount(); ++i) {
+        TVeskColumn* c = GetColumns()->GetColumn(i);
         if (!c->GetCustomized()) {
             defaultSeen = true;
         } else if (defaultSeen) {
-            for (int j = FColumns->GetCount() - 1; j >= 0; --j)
-                if (!FColumns->GetColumn(j)->GetCustomized()) FColumns->GetColumn(j)->Free();
+            for (int j = GetColumns()->GetCount() - 1; j >= 0; --j)
+                if (!GetColumns()->GetColumn(j)->GetCustomized()) GetColumns()->GetColumn(j)->Free();
             return;
         }
     }
 }
 
 void TVeskCustomDBGrid::RebindColumns() {
-    if (FColumns->GetState() == csCustomized) {
-        for (int i = 0; i < FColumns->GetCount(); ++i) FColumns->GetColumn(i)->SetField(nullptr);
+    if (GetColumns()->GetState() == csCustomized) {
+        for (int i = 0; i < GetColumns()->GetCount(); ++i) GetColumns()->GetColumn(i)->SetField(nullptr);
         return;
     }
-    if (!FDataLink->GetActive() && FDataLink->GetDefaultFields()) {
-        FColumns->Clear();
+    if (!GetDataLink()->GetActive() && GetDataLink()->GetDefaultFields()) {
+        GetColumns()->Clear();
     } else {
-        for (int i = FColumns->GetCount() - 1; i >= 0; --i) {
-            TVeskColumn* c = FColumns->GetColumn(i);
+        for (int i = GetColumns()->GetCount() - 1; i >= 0; --i) {
+            TVeskColumn* c = GetColumns()->GetColumn(i);
             if (!c->GetField() || !FieldInMap(c->GetField())) c->Free();
         }
     }
-    int n = FDataLink->GetFieldCount();
-    if (n == 0 && FColumns->GetCount() == 0) n = 1;
+    int n = GetDataLink()->GetFieldCount();
+    if (n == 0 && GetColumns()->GetCount() == 0) n = 1;
     for (int j = 0; j < n; ++j) {
-        TField* f = FDataLink->GetFields(j);
+        TField* f = GetDataLink()->GetFields(j);
         TVeskColumn* column = nullptr;
         if (f) {
-            for (int k = j; k < FColumns->GetCount(); ++k)
-                if (FColumns->GetColumn(k)->GetField() == f) {
-                    column = FColumns->GetColumn(k);
+            for (int k = j; k < GetColumns()->GetCount(); ++k)
+                if (GetColumns()->GetColumn(k)->GetField() == f) {
+                    column = GetColumns()->GetColumn(k);
                     break;
                 }
             if (!column) {
-                column = FColumns->InternalAdd();
+                column = GetColumns()->InternalAdd();
                 column->SetField(f);
             }
         } else {
-            column = FColumns->InternalAdd();
+            column = GetColumns()->InternalAdd();
         }
         column->SetIndex(j);
     }
@@ -238,31 +132,38 @@ int TVeskCustomDBGrid::TextHeightOf(TFont* AFont) {
 
 void TVeskCustomDBGrid::ComputeRowHeights() {
     TMeasureDC dc(GetCanvas(), !HandleAllocated());
-    const int lineWidth = FOptions.Contains(dgRowLines) ? GetGridLineWidth() : 0;
-    FTextLineHeight = TextHeightOf(GetFont());
-    SetDefaultRowHeight(FTextLineHeight * FLinesCount + FGridStyle->GetDataRowSpace() + lineWidth);
-    FHeaderRowHeight = 0;
-    FMaxHeaderRows = 0;
-    if (FOptions.Contains(dgTitles)) {
-        if (FOptions.Contains(dgTitleHeaders)) {
-            FHeaderRowHeight = TextHeightOf(FHeaderFont.get()) * FHeaderLinesCount + FGridStyle->GetHeaderRowSpace() + lineWidth;
-            for (int i = 0; i < FColumns->GetCount(); ++i)
-                FMaxHeaderRows = std::max(FMaxHeaderRows, FColumns->GetColumn(i)->GetTitle()->GetHeaderRowCount());
+    const int lineWidth = FState->Frame.FOptions.Contains(dgRowLines) ? GetGridLineWidth() : 0;
+    FState->Layout.FTextLineHeight = TextHeightOf(GetFont());
+    SetDefaultRowHeight(FState->Layout.FTextLineHeight * FState->Rows.FLinesCount + GetGridStyle()->GetDataRowSpace() +
+                        lineWidth);
+    FState->Layout.FHeaderRowHeight = 0;
+    FState->Layout.FMaxHeaderRows = 0;
+    if (FState->Frame.FOptions.Contains(dgTitles)) {
+        if (FState->Frame.FOptions.Contains(dgTitleHeaders)) {
+            FState->Layout.FHeaderRowHeight =
+                TextHeightOf(FState->Owned.FHeaderFont.get()) * FState->Look.FHeaderLinesCount +
+                GetGridStyle()->GetHeaderRowSpace() + lineWidth;
+            for (int i = 0; i < GetColumns()->GetCount(); ++i)
+                FState->Layout.FMaxHeaderRows = std::max(FState->Layout.FMaxHeaderRows,
+                                                         GetColumns()->GetColumn(i)->GetTitle()->GetHeaderRowCount());
         }
-        std::vector<int> heights(static_cast<size_t>(FTitleOffset) + 1, 0);
-        for (int i = 0; i < FColumns->GetCount(); ++i) {
-            TVeskColumn* c = FColumns->GetColumn(i);
+        std::vector<int> heights(static_cast<size_t>(FState->Layout.FTitleOffset) + 1, 0);
+        for (int i = 0; i < GetColumns()->GetCount(); ++i) {
+            TVeskColumn* c = GetColumns()->GetColumn(i);
             const int d = c->Depth();
-            if (d > FTitleOffset) continue;
-            int h = TextHeightOf(c->GetTitle()->GetFont()) * FTitleLinesCount + FGridStyle->GetTitleRowSpace();
+            if (d > FState->Layout.FTitleOffset) continue;
+            int h = TextHeightOf(c->GetTitle()->GetFont()) * FState->Look.FTitleLinesCount +
+                    GetGridStyle()->GetTitleRowSpace();
             if (c->GetExpandable() && h < GetSystemMetrics(SM_CYHSCROLL)) h = GetSystemMetrics(SM_CYHSCROLL);
-            if (d == 0 || c->GetTitle()->GetHeaderRowCount() > 0) h += FMaxHeaderRows * FHeaderRowHeight;
+            if (d == 0 || c->GetTitle()->GetHeaderRowCount() > 0)
+                h += FState->Layout.FMaxHeaderRows * FState->Layout.FHeaderRowHeight;
             heights[static_cast<size_t>(d)] = std::max(heights[static_cast<size_t>(d)], h);
         }
-        if (heights[0] == 0) heights[0] = TextHeightOf(FTitleFont.get()) + FGridStyle->GetTitleRowSpace();
-        for (int i = 0; i < FTitleOffset; ++i) SetRowHeights(i, heights[static_cast<size_t>(i)]);
+        if (heights[0] == 0)
+            heights[0] = TextHeightOf(FState->Owned.FTitleFont.get()) + GetGridStyle()->GetTitleRowSpace();
+        for (int i = 0; i < FState->Layout.FTitleOffset; ++i) SetRowHeights(i, heights[static_cast<size_t>(i)]);
     }
-    FRowHeightsFromLayout = true;
+    FState->Layout.FRowHeightsFromLayout = true;
 }
 
 void TVeskCustomDBGrid::InternalLayout() {
@@ -270,35 +171,38 @@ void TVeskCustomDBGrid::InternalLayout() {
     if (state.Contains(csLoading) || state.Contains(csDestroying)) return;
     if (HandleAllocated()) RemovePendingMessage(GetHandle(), CM_GRIDDEFERLAYOUT);
     DropPassThroughColumns();
-    FIndicatorOffset = FOptions.Contains(dgIndicator) ? 1 : 0;
-    FDataLink->ClearMapping();
-    if (FDataLink->GetActive()) DefineFieldMap();
+    FState->Layout.FIndicatorOffset = FState->Frame.FOptions.Contains(dgIndicator) ? 1 : 0;
+    GetDataLink()->ClearMapping();
+    if (GetDataLink()->GetActive()) DefineFieldMap();
     SetDoubleBuffered(true);
     RebindColumns();
-    FShowingColumns.clear();
-    for (int i = 0; i < FColumns->GetCount(); ++i)
-        if (FColumns->GetColumn(i)->GetShowing()) FShowingColumns.push_back(FColumns->GetColumn(i));
-    TCustomGrid::SetColCount(FColumns->GetCount() + FIndicatorOffset);
-    if (FDataLink->GetActive() || FColumns->GetState() == csCustomized) {
-        FFixedCols = std::min(FFixedCols, FColumns->GetCount() - 1);
-        if (FFixedCols > 0) {
-            TVeskColumn* top = ColumnAtDepth(FColumns->GetColumn(FFixedCols - 1), 0);
-            FFixedCols = top->GetExpandIndex() + 1;
-            if (FFixedCols == FColumns->GetCount())
-                FFixedCols = ColumnAtDepth(FColumns->GetColumn(FFixedCols - 1), 0)->GetIndex();
+    FState->Owned.FShowingColumns.clear();
+    for (int i = 0; i < GetColumns()->GetCount(); ++i)
+        if (GetColumns()->GetColumn(i)->GetShowing())
+            FState->Owned.FShowingColumns.push_back(GetColumns()->GetColumn(i));
+    TCustomGrid::SetColCount(GetColumns()->GetCount() + FState->Layout.FIndicatorOffset);
+    if (GetDataLink()->GetActive() || GetColumns()->GetState() == csCustomized) {
+        FState->Layout.FFixedCols = std::min(FState->Layout.FFixedCols, GetColumns()->GetCount() - 1);
+        if (FState->Layout.FFixedCols > 0) {
+            TVeskColumn* top = ColumnAtDepth(GetColumns()->GetColumn(FState->Layout.FFixedCols - 1), 0);
+            FState->Layout.FFixedCols = top->GetExpandIndex() + 1;
+            if (FState->Layout.FFixedCols == GetColumns()->GetCount())
+                FState->Layout.FFixedCols =
+                    ColumnAtDepth(GetColumns()->GetColumn(FState->Layout.FFixedCols - 1), 0)->GetIndex();
         }
-        FFixedCols = std::max(FFixedCols, 0);
-        TCustomGrid::SetFixedCols(FIndicatorOffset + FFixedCols);
+        FState->Layout.FFixedCols = std::max(FState->Layout.FFixedCols, 0);
+        TCustomGrid::SetFixedCols(FState->Layout.FIndicatorOffset + FState->Layout.FFixedCols);
     } else {
-        TCustomGrid::SetFixedCols(FIndicatorOffset);
+        TCustomGrid::SetFixedCols(FState->Layout.FIndicatorOffset);
     }
-    if (!FOptions.Contains(dgTitles)) {
-        FTitleOffset = 0;
+    if (!FState->Frame.FOptions.Contains(dgTitles)) {
+        FState->Layout.FTitleOffset = 0;
     } else {
-        FTitleOffset = 1;
-        TDataSet* ds = FDataLink->GetDataSet();
+        FState->Layout.FTitleOffset = 1;
+        TDataSet* ds = GetDataLink()->GetDataSet();
         if (ds && ds->GetObjectView())
-            for (TVeskColumn* c : FShowingColumns) FTitleOffset = std::max(FTitleOffset, c->Depth() + 1);
+            for (TVeskColumn* c : FState->Owned.FShowingColumns)
+                FState->Layout.FTitleOffset = std::max(FState->Layout.FTitleOffset, c->Depth() + 1);
     }
     UpdateRowCount();
     ComputeRowHeights();
@@ -310,9 +214,9 @@ void TVeskCustomDBGrid::InternalLayout() {
 }
 
 void TVeskCustomDBGrid::SetColumnAttributes() {
-    const bool active = FDataLink->GetActive();
-    for (int i = 0; i < FColumns->GetCount(); ++i) {
-        TVeskColumn* c = FColumns->GetColumn(i);
+    const bool active = GetDataLink()->GetActive();
+    for (int i = 0; i < GetColumns()->GetCount(); ++i) {
+        TVeskColumn* c = GetColumns()->GetColumn(i);
         TField* f = c->GetField();
         bool stop = c->GetShowing() && !c->GetReadOnly() && active && f && f->GetFieldKind() != fkCalculated;
         if (stop) {
@@ -323,10 +227,10 @@ void TVeskCustomDBGrid::SetColumnAttributes() {
             }
             stop = !readOnly;
         }
-        SetTabStops(i + FIndicatorOffset, stop);
-        SetColWidths(i + FIndicatorOffset, c->GetWidth());
+        SetTabStops(i + FState->Layout.FIndicatorOffset, stop);
+        SetColWidths(i + FState->Layout.FIndicatorOffset, c->GetWidth());
     }
-    if (FOptions.Contains(dgIndicator)) SetColWidths(0, FIndicatorWidth);
+    if (FState->Frame.FOptions.Contains(dgIndicator)) SetColWidths(0, FState->Look.FIndicatorWidth);
 }
 
 // --- records --------------------------------------------------------------------------------
@@ -343,15 +247,15 @@ void TVeskCustomDBGrid::DataChanged() {
 void TVeskCustomDBGrid::RecordChanged(TField* Field) {
     if (!HandleAllocated()) return;
     if (Field) {
-        for (int i = 0; i < FColumns->GetCount(); ++i)
-            if (FColumns->GetColumn(i)->GetField() == Field) InvalidateCol(DataToRawColumn(i));
+        for (int i = 0; i < GetColumns()->GetCount(); ++i)
+            if (GetColumns()->GetColumn(i)->GetField() == Field) InvalidateCol(DataToRawColumn(i));
     } else {
         Invalidate();
     }
     TField* sel = GetSelectedField();
     if (sel && (!Field || sel == Field)) {
-        const String text = ColGetText(FColumns->GetColumn(GetSelectedIndex()), sel->GetText(), tkEdit);
-        if (text != FEditText && (SysLocale.PriLangID != LANG_KOREAN || FEscapePressed)) {
+        const String text = ColGetText(GetColumns()->GetColumn(GetSelectedIndex()), sel->GetText(), tkEdit);
+        if (text != FState->Input.FEditText && (SysLocale.PriLangID != LANG_KOREAN || FState->Input.FEscapePressed)) {
             InvalidateEditor();
             if (GetInplaceEditor()) GetInplaceEditor()->Deselect();
         }
@@ -359,38 +263,39 @@ void TVeskCustomDBGrid::RecordChanged(TField* Field) {
 }
 
 void TVeskCustomDBGrid::EditingChanged() {
-    if (FOptions.Contains(dgIndicator)) InvalidateCell(0, FActiveIndicatorRow);
+    if (FState->Frame.FOptions.Contains(dgIndicator)) InvalidateCell(0, FState->Rows.FActiveIndicatorRow);
 }
 
 void TVeskCustomDBGrid::UpdateActive() {
-    if (!FDataLink->GetActive() || !HandleAllocated() || GetComponentState().Contains(csLoading)) return;
-    const int r = FDataLink->GetActiveRecord() + FTitleOffset;
+    if (!GetDataLink()->GetActive() || !HandleAllocated() || GetComponentState().Contains(csLoading)) return;
+    const int r = GetDataLink()->GetActiveRecord() + FState->Layout.FTitleOffset;
     if (r != GetRow()) {
-        if (!FOptions.Contains(dgAlwaysShowEditor)) HideEditor();
+        if (!FState->Frame.FOptions.Contains(dgAlwaysShowEditor)) HideEditor();
         MoveColRow(GetCol(), r, false, false);
         InvalidateEditor();
     }
     TField* sel = GetSelectedField();
-    if (sel && ColGetText(FColumns->GetColumn(GetSelectedIndex()), sel->GetText(), tkEdit) != FEditText)
+    if (sel &&
+        ColGetText(GetColumns()->GetColumn(GetSelectedIndex()), sel->GetText(), tkEdit) != FState->Input.FEditText)
         InvalidateEditor();
 }
 
 void TVeskCustomDBGrid::UpdateData() {
     TField* sel = GetSelectedField();
-    if (sel) sel->SetText(ColSetText(FColumns->GetColumn(GetSelectedIndex()), FEditText));
+    if (sel) sel->SetText(ColSetText(GetColumns()->GetColumn(GetSelectedIndex()), FState->Input.FEditText));
 }
 
 // --- columns by name and by field -----------------------------------------------------------
 TField* TVeskCustomDBGrid::GetSelectedField() const {
     const int i = GetSelectedIndex();
-    if (i < 0 || i >= FColumns->GetCount()) return nullptr;
-    return FColumns->GetColumn(i)->GetField();
+    if (i < 0 || i >= GetColumns()->GetCount()) return nullptr;
+    return GetColumns()->GetColumn(i)->GetField();
 }
 
 void TVeskCustomDBGrid::SetSelectedField(TField* Value) {
     if (!Value) return;
-    for (int i = 0; i < FColumns->GetCount(); ++i)
-        if (FColumns->GetColumn(i)->GetField() == Value) MoveCol(DataToRawColumn(i), 0);
+    for (int i = 0; i < GetColumns()->GetCount(); ++i)
+        if (GetColumns()->GetColumn(i)->GetField() == Value) MoveCol(DataToRawColumn(i), 0);
 }
 
 int TVeskCustomDBGrid::GetSelectedIndex() const { return RawToDataColumn(GetCol()); }
@@ -398,8 +303,9 @@ int TVeskCustomDBGrid::GetSelectedIndex() const { return RawToDataColumn(GetCol(
 void TVeskCustomDBGrid::SetSelectedIndex(int Value) { MoveCol(DataToRawColumn(Value), 0); }
 
 TVeskColumn* TVeskCustomDBGrid::FindColumn(const String& FieldName) const {
-    for (int i = 0; i < FColumns->GetCount(); ++i)
-        if (AnsiCompareText(FColumns->GetColumn(i)->GetFieldName(), FieldName) == 0) return FColumns->GetColumn(i);
+    for (int i = 0; i < GetColumns()->GetCount(); ++i)
+        if (AnsiCompareText(GetColumns()->GetColumn(i)->GetFieldName(), FieldName) == 0)
+            return GetColumns()->GetColumn(i);
     return nullptr;
 }
 

@@ -9,7 +9,7 @@
 
 #include "platform/rtl/ResStrings.h"
 #include "platform/rtl/ScopeExit.h"
-#include "runtime/grid/VeskCustomDBGrid.h"
+#include "runtime/grid/VeskCustomDBGridPrivate.h"
 
 namespace vesk {
 
@@ -24,35 +24,35 @@ TVeskCustomDBGrid* LastFollower(TVeskCustomDBGrid* G) {
 
 void TVeskCustomDBGrid::SetManageGrid(TVeskCustomDBGrid* Value) {
     if (Value == this) Value = nullptr;
-    if (Value && FColumns->GetState() == csDefault) FColumns->SetState(csCustomized);
-    FManageGrid = Value;
+    if (Value && GetColumns()->GetState() == csDefault) GetColumns()->SetState(csCustomized);
+    FState->Master.FManageGrid = Value;
 }
 
 void TVeskCustomDBGrid::SetMasterGrid(TVeskCustomDBGrid* Value) {
-    if (Value == FMasterGrid) return;
+    if (Value == FState->Master.FMasterGrid) return;
     if (Value) {
         SetStretchMode(false);
-        for (TVeskCustomDBGrid* g = Value; g; g = g->FMasterGrid) {
+        for (TVeskCustomDBGrid* g = Value; g; g = g->FState->Master.FMasterGrid) {
             if (g == this) {
                 if (GetComponentState().Contains(csLoading)) return;
                 ThrowGridError(SCircularDataLink);
             }
         }
     }
-    if (FMasterGrid) {
-        TVeskCustomDBGrid* m = FMasterGrid;
+    if (FState->Master.FMasterGrid) {
+        TVeskCustomDBGrid* m = FState->Master.FMasterGrid;
         TVeskCustomDBGrid* t = LastFollower(this);
-        m->SetManageGrid(t->FManageGrid);
+        m->SetManageGrid(t->FState->Master.FManageGrid);
         t->SetManageGrid(this);
         m->RemoveFreeNotification(this);
-        FMasterGrid = nullptr;
+        FState->Master.FMasterGrid = nullptr;
     }
     if (Value) {
         TVeskCustomDBGrid* t = LastFollower(this);
-        if (TVeskCustomDBGrid* x = Value->FManageGrid) {
+        if (TVeskCustomDBGrid* x = Value->FState->Master.FManageGrid) {
             t->SetManageGrid(x);
-            if (x->FMasterGrid) {
-                x->FMasterGrid = t;
+            if (x->FState->Master.FMasterGrid) {
+                x->FState->Master.FMasterGrid = t;
                 t->FreeNotification(x);
                 x->FreeNotification(t);
             }
@@ -60,26 +60,26 @@ void TVeskCustomDBGrid::SetMasterGrid(TVeskCustomDBGrid* Value) {
             t->SetManageGrid(Value);
         }
         Value->SetManageGrid(this);
-        FMasterGrid = Value;
+        FState->Master.FMasterGrid = Value;
         Value->FreeNotification(this);
         Value->Synchronize();
     }
 }
 
 void TVeskCustomDBGrid::Synchronize() {
-    TVeskCustomDBGrid* p = FManageGrid;
-    if (!p || p->FSynchronizing) return;
-    TRestoreGuard<bool> guard(p->FSynchronizing, true);
-    const int n = std::min(FColumns->GetCount(), p->FColumns->GetCount());
+    TVeskCustomDBGrid* p = FState->Master.FManageGrid;
+    if (!p || p->FState->Master.FSynchronizing) return;
+    TRestoreGuard<bool> guard(p->FState->Master.FSynchronizing, true);
+    const int n = std::min(GetColumns()->GetCount(), p->GetColumns()->GetCount());
     for (int i = 0; i < n; ++i) {
-        TVeskColumn* mine = FColumns->GetColumn(i);
-        TVeskColumn* theirs = p->FColumns->GetColumn(i);
+        TVeskColumn* mine = GetColumns()->GetColumn(i);
+        TVeskColumn* theirs = p->GetColumns()->GetColumn(i);
         if (mine->GetExpandable() && theirs->GetExpandable()) theirs->SetExpanded(mine->GetExpanded());
         theirs->SetVisible(mine->GetVisible());
         theirs->SetWidth(mine->GetTrueWidth());
     }
-    p->SetIndicatorWidth(FIndicatorWidth);
-    p->SetFixedCols(FFixedCols);
+    p->SetIndicatorWidth(FState->Look.FIndicatorWidth);
+    p->SetFixedCols(FState->Layout.FFixedCols);
     p->SetBiDiMode(GetBiDiMode());
     p->SetLeftCol(GetLeftCol());
     p->Synchronize();

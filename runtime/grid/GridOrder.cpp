@@ -5,7 +5,7 @@
 
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
-#include "runtime/grid/VeskCustomDBGrid.h"
+#include "runtime/grid/VeskCustomDBGridPrivate.h"
 
 namespace vesk {
 
@@ -18,26 +18,26 @@ bool DatasetClosed(const TVeskGridDataLink* Link) {
 }  // namespace
 
 void TVeskCustomDBGrid::BeginOrderUpdate() {
-    if (++FOrderUpdateCount == 1) {
+    if (++FState->Order.FOrderUpdateCount == 1) {
         BeginUpdate();
-        FOrderSnapshot = GetOrderFields();
+        FState->Order.FOrderSnapshot = GetOrderFields();
     }
 }
 
 void TVeskCustomDBGrid::EndOrderUpdate() {
-    if (FOrderUpdateCount == 0) return;
-    if (--FOrderUpdateCount > 0) return;
+    if (FState->Order.FOrderUpdateCount == 0) return;
+    if (--FState->Order.FOrderUpdateCount > 0) return;
     EndUpdate();
     const String now = GetOrderFields();
-    if (now != FOrderSnapshot) {
-        FOrderFieldsText = now;
+    if (now != FState->Order.FOrderSnapshot) {
+        FState->Order.FOrderFieldsText = now;
         if (!GetComponentState().Contains(csLoading)) OrderChanged();
     }
 }
 
 void TVeskCustomDBGrid::SetupOrderFields(const String& Value) {
-    ++FOrderUpdateCount;
-    ScopeExit done([this] { --FOrderUpdateCount; });
+    ++FState->Order.FOrderUpdateCount;
+    ScopeExit done([this] { --FState->Order.FOrderUpdateCount; });
     SetOrderFields(Value);
 }
 
@@ -46,9 +46,9 @@ void TVeskCustomDBGrid::OrderChanged() {
 }
 
 String TVeskCustomDBGrid::GetOrderFields() const {
-    if (FColumns->GetState() == csDefault && DatasetClosed(FDataLink.get())) return FOrderFieldsText;
+    if (GetColumns()->GetState() == csDefault && DatasetClosed(GetDataLink())) return FState->Order.FOrderFieldsText;
     String text;
-    for (TVeskColumn* c : FColumns->OrderList()) {
+    for (TVeskColumn* c : GetColumns()->OrderList()) {
         if (!text.empty()) text += ",";
         text += c->GetFieldName();
         if (c->GetTitle()->GetMarker() == tmDescend) text += " DESC";
@@ -59,20 +59,21 @@ String TVeskCustomDBGrid::GetOrderFields() const {
 void TVeskCustomDBGrid::SetOrderFields(const String& Value) {
     BeginOrderUpdate();
     ScopeExit done([this] { EndOrderUpdate(); });
-    if (FColumns->GetState() == csDefault && DatasetClosed(FDataLink.get())) {
-        FOrderFieldsText = Value;
+    if (GetColumns()->GetState() == csDefault && DatasetClosed(GetDataLink())) {
+        FState->Order.FOrderFieldsText = Value;
         return;
     }
-    const bool keep = GetComponentState().Contains(csLoading) && !FOptions.Contains(dgMarkerAutoSwitch) &&
-                      !FOptions.Contains(dgMarkerAutoToggle);
-    if (!keep) FColumns->RemoveMarkers();
+    const bool keep = GetComponentState().Contains(csLoading) && !FState->Frame.FOptions.Contains(dgMarkerAutoSwitch) &&
+                      !FState->Frame.FOptions.Contains(dgMarkerAutoToggle);
+    if (!keep) GetColumns()->RemoveMarkers();
     String rest = Trim(Value);
     size_t i = 0;
-    auto& order = FColumns->OrderList();
+    auto& order = GetColumns()->OrderList();
     while (!rest.empty()) {
         const size_t comma = rest.find(',');
         String item = Trim(rest.substr(0, comma));
-        if (FOptions.Contains(dgMarkerAutoSwitch) || comma == String::npos) rest.clear();
+        if (FState->Frame.FOptions.Contains(dgMarkerAutoSwitch) || comma == String::npos)
+            rest.clear();
         else rest = Trim(rest.substr(comma + 1));
         // positions found in the upper-case text must hold in the item itself
         String upper = AnsiUpperCase(item);
@@ -88,7 +89,7 @@ void TVeskCustomDBGrid::SetOrderFields(const String& Value) {
         name = Trim(name);
         TVeskColumn* column = FindColumn(name);
         if (column) {
-            const int j = FColumns->OrderPosition(column);
+            const int j = GetColumns()->OrderPosition(column);
             if (keep) {
                 if (j >= 0 && static_cast<int>(i) <= j && i < order.size()) std::swap(order[i], order[static_cast<size_t>(j)]);
             } else if (j < 0 && order.size() < kMaxOrderColumns) {
@@ -97,7 +98,7 @@ void TVeskCustomDBGrid::SetOrderFields(const String& Value) {
         }
         ++i;
     }
-    FOrderFieldsText = GetOrderFields();
+    FState->Order.FOrderFieldsText = GetOrderFields();
 }
 
 }  // namespace vesk

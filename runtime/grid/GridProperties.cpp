@@ -4,6 +4,8 @@
 
 #include "platform/classes/TypInfo.h"
 #include "platform/controls/ControlEnums.h"
+#include "platform/controls/Menus.h"
+#include "platform/graphics/ImgList.h"
 #include "platform/rtl/SysLocale.h"
 #include "runtime/grid/VeskCustomDBGrid.h"
 #include "runtime/render/VeskGridStyle.h"

@@ -13,7 +13,7 @@
 #include <cstdlib>
 
 #include "platform/rtl/ScopeExit.h"
-#include "runtime/grid/VeskCustomDBGrid.h"
+#include "runtime/grid/VeskCustomDBGridPrivate.h"
 
 namespace vesk {
 
@@ -32,16 +32,24 @@ private:
 constexpr int kRowProbe = 1000;
 }  // namespace
 
-bool TVeskCustomDBGrid::RowScroll() const { return FOptions.Contains(dgRowSelect) && FOptions.Contains(dgRowScroll); }
+bool TVeskCustomDBGrid::RowScroll() const {
+    return FState->Frame.FOptions.Contains(dgRowSelect) && FState->Frame.FOptions.Contains(dgRowScroll);
+}
 
-bool TVeskCustomDBGrid::ForcedSequence() const { return FOptions.Contains(dgForceSequence) && LinkIsActive(); }
+bool TVeskCustomDBGrid::ForcedSequence() const {
+    return FState->Frame.FOptions.Contains(dgForceSequence) && LinkIsActive();
+}
 
-int TVeskCustomDBGrid::GetColLineWidth() const { return FOptions.Contains(dgColLines) ? GetGridLineWidth() : 0; }
-int TVeskCustomDBGrid::GetRowLineWidth() const { return FOptions.Contains(dgRowLines) ? GetGridLineWidth() : 0; }
+int TVeskCustomDBGrid::GetColLineWidth() const {
+    return FState->Frame.FOptions.Contains(dgColLines) ? GetGridLineWidth() : 0;
+}
+int TVeskCustomDBGrid::GetRowLineWidth() const {
+    return FState->Frame.FOptions.Contains(dgRowLines) ? GetGridLineWidth() : 0;
+}
 int TVeskCustomDBGrid::GetRowHeight() const { return GetDefaultRowHeight() + GetRowLineWidth(); }
 
 int TVeskCustomDBGrid::GetScrollBarWidth() {
-    if (FScrollBars != ssVertical && FScrollBars != ssBoth) return 0;
+    if (FState->Rows.FScrollBars != ssVertical && FState->Rows.FScrollBars != ssBoth) return 0;
     int lo = 0, hi = 0;
     if (!HandleAllocated()) return 0;
     GetScrollRange(GetHandle(), SB_VERT, lo, hi);
@@ -57,18 +65,18 @@ int TVeskCustomDBGrid::GetScrollBarHeight() {
 
 // --- rows -----------------------------------------------------------------------------------
 void TVeskCustomDBGrid::UpdateRowCount() {
-    if (RowScroll() && FRowCountLock > 0) return;
+    if (RowScroll() && FState->Frame.FRowCountLock > 0) return;
     const int old = GetRowCount();
-    if (GetRowCount() <= FTitleOffset) TCustomGrid::SetRowCount(FTitleOffset + 1);
-    TCustomGrid::SetFixedRows(FTitleOffset);
-    if (FDataLink->GetActive() && FDataLink->GetRecordCount() > 0 && HandleAllocated()) {
+    if (GetRowCount() <= FState->Layout.FTitleOffset) TCustomGrid::SetRowCount(FState->Layout.FTitleOffset + 1);
+    TCustomGrid::SetFixedRows(FState->Layout.FTitleOffset);
+    if (GetDataLink()->GetActive() && GetDataLink()->GetRecordCount() > 0 && HandleAllocated()) {
         TCustomGrid::SetRowCount(kRowProbe);
-        FDataLink->SetBufferCount(GetVisibleRowCount());
-        TCustomGrid::SetRowCount(FDataLink->GetRecordCount() + FTitleOffset);
-        if (FOptions.Contains(dgRowSelect)) SetTopRow(GetFixedRows());
+        GetDataLink()->SetBufferCount(GetVisibleRowCount());
+        TCustomGrid::SetRowCount(GetDataLink()->GetRecordCount() + FState->Layout.FTitleOffset);
+        if (FState->Frame.FOptions.Contains(dgRowSelect)) SetTopRow(GetFixedRows());
         UpdateActive();
     } else {
-        TCustomGrid::SetRowCount(FTitleOffset + 1);
+        TCustomGrid::SetRowCount(FState->Layout.FTitleOffset + 1);
     }
     if (GetRowCount() != old) Invalidate();
 }
@@ -76,55 +84,60 @@ void TVeskCustomDBGrid::UpdateRowCount() {
 void TVeskCustomDBGrid::SetLinesCount(int Value) {
     if (Value < 0) return;
     if (Value == 0) Value = 1;
-    if (Value < FLinesCountMin) Value = FLinesCountMin;
-    else if (FLinesCountMax != -1 && Value > FLinesCountMax) Value = FLinesCountMax;
-    if (Value == FLinesCount) return;
-    FLinesCount = Value;
+    if (Value < FState->Rows.FLinesCountMin)
+        Value = FState->Rows.FLinesCountMin;
+    else if (FState->Rows.FLinesCountMax != -1 && Value > FState->Rows.FLinesCountMax)
+        Value = FState->Rows.FLinesCountMax;
+    if (Value == FState->Rows.FLinesCount) return;
+    FState->Rows.FLinesCount = Value;
     RowHeightsChanged();
     LayoutChanged();
 }
 
 void TVeskCustomDBGrid::SetLinesCountMax(int Value) {
     if (Value < -1) return;
-    if (Value != -1 && Value < FLinesCountMin) Value = FLinesCountMin;
-    if (Value == FLinesCountMax) return;
-    FLinesCountMax = Value;
-    if (Value != -1 && Value < FLinesCount) SetLinesCount(Value);
+    if (Value != -1 && Value < FState->Rows.FLinesCountMin) Value = FState->Rows.FLinesCountMin;
+    if (Value == FState->Rows.FLinesCountMax) return;
+    FState->Rows.FLinesCountMax = Value;
+    if (Value != -1 && Value < FState->Rows.FLinesCount) SetLinesCount(Value);
     LayoutChanged();
 }
 
 void TVeskCustomDBGrid::SetLinesCountMin(int Value) {
     if (Value < 0) return;
     if (Value == 0) Value = 1;
-    if (FLinesCountMax != -1 && FLinesCountMax < Value) Value = FLinesCountMax;
-    if (Value == FLinesCountMin) return;
-    FLinesCountMin = Value;
-    if (Value > FLinesCount) SetLinesCount(Value);
+    if (FState->Rows.FLinesCountMax != -1 && FState->Rows.FLinesCountMax < Value) Value = FState->Rows.FLinesCountMax;
+    if (Value == FState->Rows.FLinesCountMin) return;
+    FState->Rows.FLinesCountMin = Value;
+    if (Value > FState->Rows.FLinesCount) SetLinesCount(Value);
     LayoutChanged();
 }
 
 void TVeskCustomDBGrid::RowHeightsChanged() {
     TCustomGrid::RowHeightsChanged();
     // SetLinesCount and the layout below come back here; the outer call reports the resize.
-    if (FInRowResize) return;
+    if (FState->Rows.FInRowResize) return;
     const int left = GetLeftCol();
     if (AcquireLayoutLock()) {
-        TRestoreGuard<bool> guard(FInRowResize, true);
+        TRestoreGuard<bool> guard(FState->Rows.FInRowResize, true);
         ScopeExit done([this] { EndLayout(); });
-        for (int r = FTitleOffset; r < GetRowCount(); ++r) {
+        for (int r = FState->Layout.FTitleOffset; r < GetRowCount(); ++r) {
             const int h = GetRowHeights(r);
             if (h != GetDefaultRowHeight()) {
-                if (FTextLineHeight > 0)
-                    SetLinesCount(std::max(0, h - 3 - GetRowLineWidth() - FTextLineHeight / 2) / FTextLineHeight + 1);
+                if (FState->Layout.FTextLineHeight > 0)
+                    SetLinesCount(std::max(0, h - 3 - GetRowLineWidth() - FState->Layout.FTextLineHeight / 2) /
+                                      FState->Layout.FTextLineHeight +
+                                  1);
                 break;
             }
         }
     }
     if (RowScroll()) SetLeftCol(left);
     InvalidateEditor();
-    if (std::abs(GetDefaultRowHeight() - FLastRowHeight) > GetGridLineWidth() && FRowHeightsFromLayout) {
-        FLastRowHeight = GetDefaultRowHeight();
-        FRowHeightsFromLayout = false;
+    if (std::abs(GetDefaultRowHeight() - FState->Rows.FLastRowHeight) > GetGridLineWidth() &&
+        FState->Layout.FRowHeightsFromLayout) {
+        FState->Rows.FLastRowHeight = GetDefaultRowHeight();
+        FState->Layout.FRowHeightsFromLayout = false;
         if (OnRowResize) OnRowResize(this);
     }
 }
@@ -134,9 +147,9 @@ void TVeskCustomDBGrid::Scroll(int Distance) {
     if (!HandleAllocated()) return;
     const int oldRow = GetRow();
     const TRect oldRect = BoxRect(0, oldRow, GetColCount() - 1, oldRow);
-    if (FDataLink->GetActiveRecord() >= GetRowCount() - FTitleOffset) UpdateRowCount();
+    if (GetDataLink()->GetActiveRecord() >= GetRowCount() - FState->Layout.FTitleOffset) UpdateRowCount();
     UpdateActive();
-    SetupRecNumber(FSeqRecordNumber + Distance + GetRow() - oldRow);
+    SetupRecNumber(FState->Rows.FSeqRecordNumber + Distance + GetRow() - oldRow);
     UpdateScrollBar();
     ValidateRect(GetHandle(), &oldRect);
     InvalidateRect(GetHandle(), &oldRect, false);
@@ -145,27 +158,30 @@ void TVeskCustomDBGrid::Scroll(int Distance) {
     if (Distance != 0) {
         HideEditor();
         ScopeExit reshow([this] {
-            if (FOptions.Contains(dgAlwaysShowEditor)) ShowEditor();
+            if (FState->Frame.FOptions.Contains(dgAlwaysShowEditor)) ShowEditor();
         });
         if (InvalidateTile(idTileCol)) {
             // the whole grid was invalidated
         } else if (GetVisibleRowCount() < std::abs(Distance)) {
             Invalidate();
         } else {
-            const int pitch = GetDefaultRowHeight() + (FOptions.Contains(dgRowLines) ? GetGridLineWidth() : 0);
-            if (FOptions.Contains(dgIndicator)) InvalidateCell(0, FActiveIndicatorRow);
-            const TRect area = BoxRect(0, FTitleOffset, GetColCount() - 1, kRowProbe);
+            const int pitch =
+                GetDefaultRowHeight() + (FState->Frame.FOptions.Contains(dgRowLines) ? GetGridLineWidth() : 0);
+            if (FState->Frame.FOptions.Contains(dgIndicator)) InvalidateCell(0, FState->Rows.FActiveIndicatorRow);
+            const TRect area = BoxRect(0, FState->Layout.FTitleOffset, GetColCount() - 1, kRowProbe);
             ScrollWindowEx(GetHandle(), 0, -pitch * Distance, &area, &area, nullptr, nullptr, SW_INVALIDATE);
-            if (FOptions.Contains(dgIndicator)) InvalidateCell(0, GetRow());
+            if (FState->Frame.FOptions.Contains(dgIndicator)) InvalidateCell(0, GetRow());
         }
     }
-    if (FUpdateLock == 0) Update();
+    if (FState->Frame.FUpdateLock == 0) Update();
 }
 
 // --- the vertical scroll bar ----------------------------------------------------------------
 void TVeskCustomDBGrid::UpdateScrollBar() {
-    if ((FScrollBars != ssVertical && FScrollBars != ssBoth) || !FDataLink->GetActive() || !HandleAllocated()) return;
-    TDataSet* ds = FDataLink->GetDataSet();
+    if ((FState->Rows.FScrollBars != ssVertical && FState->Rows.FScrollBars != ssBoth) || !GetDataLink()->GetActive() ||
+        !HandleAllocated())
+        return;
+    TDataSet* ds = GetDataLink()->GetDataSet();
     TScrollInfo old{};
     old.cbSize = sizeof(old);
     old.fMask = SIF_ALL;
@@ -175,11 +191,13 @@ void TVeskCustomDBGrid::UpdateScrollBar() {
     if (ForcedSequence()) {
         si.nMin = 1;
         si.nPage = static_cast<unsigned>(page);
-        si.nMax = FSeqRecordCount + page - 1;
+        si.nMax = FState->Rows.FSeqRecordCount + page - 1;
         if (ds->GetState() < dsInsert) {
-            if (ds->GetBOF()) FSeqRecordNumber = std::min(1, FSeqRecordCount);
-            else if (ds->GetEOF()) FSeqRecordNumber = FSeqRecordCount;
-            si.nPos = FSeqRecordNumber;
+            if (ds->GetBOF())
+                FState->Rows.FSeqRecordNumber = std::min(1, FState->Rows.FSeqRecordCount);
+            else if (ds->GetEOF())
+                FState->Rows.FSeqRecordNumber = FState->Rows.FSeqRecordCount;
+            si.nPos = FState->Rows.FSeqRecordNumber;
         }
     } else if (ds->IsSequenced()) {
         si.nMin = 1;
@@ -200,9 +218,9 @@ void TVeskCustomDBGrid::UpdateScrollBar() {
 
 void TVeskCustomDBGrid::WMVScroll(TMessage& Message) {
     if (!AcquireFocus()) return;
-    TRowCountLock lock(FRowCountLock);
-    if (!FDataLink->GetActive()) return;
-    TDataSet* ds = FDataLink->GetDataSet();
+    TRowCountLock lock(FState->Frame.FRowCountLock);
+    if (!GetDataLink()->GetActive()) return;
+    TDataSet* ds = GetDataLink()->GetDataSet();
     const int code = static_cast<int>(Message.WParam & 0xFFFF);
     auto thumb = [&] {
         if (ForcedSequence()) {
@@ -226,46 +244,58 @@ void TVeskCustomDBGrid::WMVScroll(TMessage& Message) {
         } else {
             switch (static_cast<int>((Message.WParam >> 16) & 0xFFFF)) {
                 case 0: ds->First(); break;
-                case 1: FDataLink->MoveBy(-GetVisibleRowCount()); break;
-                case 3: FDataLink->MoveBy(GetVisibleRowCount()); break;
+                case 1:
+                    GetDataLink()->MoveBy(-GetVisibleRowCount());
+                    break;
+                case 3:
+                    GetDataLink()->MoveBy(GetVisibleRowCount());
+                    break;
                 case 4: ds->Last(); break;
                 default: break;
             }
         }
     };
     switch (code) {
-        case SB_LINEUP: FDataLink->MoveBy(-FDataLink->GetActiveRecord() - 1); break;
-        case SB_LINEDOWN: FDataLink->MoveBy(FDataLink->GetRecordCount() - FDataLink->GetActiveRecord()); break;
-        case SB_PAGEUP: FDataLink->MoveBy(-GetVisibleRowCount()); break;
-        case SB_PAGEDOWN: FDataLink->MoveBy(GetVisibleRowCount()); break;
+        case SB_LINEUP:
+            GetDataLink()->MoveBy(-GetDataLink()->GetActiveRecord() - 1);
+            break;
+        case SB_LINEDOWN:
+            GetDataLink()->MoveBy(GetDataLink()->GetRecordCount() - GetDataLink()->GetActiveRecord());
+            break;
+        case SB_PAGEUP:
+            GetDataLink()->MoveBy(-GetVisibleRowCount());
+            break;
+        case SB_PAGEDOWN:
+            GetDataLink()->MoveBy(GetVisibleRowCount());
+            break;
         case SB_TOP: ds->First(); break;
         case SB_BOTTOM: ds->Last(); break;
         case SB_THUMBPOSITION: thumb(); break;
         case SB_THUMBTRACK:
-            if (FOptions.Contains(dgThumbTracking)) thumb();
+            if (FState->Frame.FOptions.Contains(dgThumbTracking)) thumb();
             break;
         default: break;
     }
 }
 
 void TVeskCustomDBGrid::SetScrollBars(TScrollStyle Value) {
-    if (Value == FScrollBars) return;
-    FScrollBars = Value;
+    if (Value == FState->Rows.FScrollBars) return;
+    FState->Rows.FScrollBars = Value;
     const bool wantHorz = Value == ssHorizontal || Value == ssBoth;
     const bool hasHorz = TCustomGrid::GetScrollBars() == ssHorizontal;
     if (wantHorz == hasHorz) TCustomGrid::SetScrollBars(hasHorz ? ssNone : ssHorizontal);
-    TCustomGrid::SetScrollBars(wantHorz && !FStretchMode ? ssHorizontal : ssNone);
+    TCustomGrid::SetScrollBars(wantHorz && !FState->Stretch.FStretchMode ? ssHorizontal : ssNone);
     StretchGrid();
 }
 
 void TVeskCustomDBGrid::TimedScroll(TGridScrollDirection Direction) {
-    if (!FDataLink->GetActive()) return;
+    if (!GetDataLink()->GetActive()) return;
     if (Direction.Contains(sdUp)) {
-        FDataLink->MoveBy(-FDataLink->GetActiveRecord() - 1);
+        GetDataLink()->MoveBy(-GetDataLink()->GetActiveRecord() - 1);
         Direction.Exclude(sdUp);
     }
     if (Direction.Contains(sdDown)) {
-        FDataLink->MoveBy(FDataLink->GetRecordCount() - FDataLink->GetActiveRecord());
+        GetDataLink()->MoveBy(GetDataLink()->GetRecordCount() - GetDataLink()->GetActiveRecord());
         Direction.Exclude(sdDown);
     }
     if (!Direction.Empty()) TCustomGrid::TimedScroll(Direction);
@@ -295,97 +325,103 @@ bool WheelStep(TVeskCustomDBGrid* Grid, TVeskGridDataLink* Link, int Step) {
 }  // namespace
 
 bool TVeskCustomDBGrid::DoMouseWheelDown(TShiftState, TPoint) {
-    SetHintPauseKind(0);
-    return WheelStep(this, FDataLink.get(), 1);
+    SetHintPauseKind(hpNone);
+    return WheelStep(this, GetDataLink(), 1);
 }
 
 bool TVeskCustomDBGrid::DoMouseWheelUp(TShiftState, TPoint) {
-    SetHintPauseKind(0);
-    return WheelStep(this, FDataLink.get(), -1);
+    SetHintPauseKind(hpNone);
+    return WheelStep(this, GetDataLink(), -1);
 }
 
 void TVeskCustomDBGrid::WMSize(TMessage& Message) {
     TCustomGrid::WMSize(Message);
-    FSkipErase = true;
-    if (FUpdateLock == 0) UpdateRowCount();
+    FState->Rows.FSkipErase = true;
+    if (FState->Frame.FUpdateLock == 0) UpdateRowCount();
     UpdateScrollBar();
     InvalidateTitles();
     StretchGrid();
 }
 
 // --- horizontal scrolling -------------------------------------------------------------------
-void TVeskCustomDBGrid::SetLeftCol(int Value) { TCustomGrid::SetLeftCol(std::max(FIndicatorOffset + FFixedCols, Value)); }
+void TVeskCustomDBGrid::SetLeftCol(int Value) {
+    TCustomGrid::SetLeftCol(std::max(FState->Layout.FIndicatorOffset + FState->Layout.FFixedCols, Value));
+}
 
 void TVeskCustomDBGrid::TopLeftChanged() {
     InvalidateTitles();
     InvalidateTile(idTileRow);
     TCustomGrid::TopLeftChanged();
-    if (FSynchronizing) return;
+    if (FState->Master.FSynchronizing) return;
     {
-        TRestoreGuard<bool> guard(FSynchronizing, true);
-        if (FManageGrid) FManageGrid->SetLeftCol(GetLeftCol());
+        TRestoreGuard<bool> guard(FState->Master.FSynchronizing, true);
+        if (FState->Master.FManageGrid) FState->Master.FManageGrid->SetLeftCol(GetLeftCol());
     }
-    if (GetLeftCol() != FLastLeftCol) {
-        FLastLeftCol = GetLeftCol();
+    if (GetLeftCol() != FState->Rows.FLastLeftCol) {
+        FState->Rows.FLastLeftCol = GetLeftCol();
         if (OnColumnScroll) OnColumnScroll(this, RawToDataColumn(GetLeftCol()));
     }
 }
 
 // --- record numbers -------------------------------------------------------------------------
 int TVeskCustomDBGrid::GetRecCount() const {
-    if (ForcedSequence()) return FSeqRecordCount;
-    return LinkIsActive() ? FDataLink->GetDataSet()->GetRecordCount() : 0;
+    if (ForcedSequence()) return FState->Rows.FSeqRecordCount;
+    return LinkIsActive() ? GetDataLink()->GetDataSet()->GetRecordCount() : 0;
 }
 
 int TVeskCustomDBGrid::GetRecNumber() const {
     if (ForcedSequence()) {
-        int n = FSeqRecordNumber + FDrawnRecordOffset;
-        TDataSet* ds = FDataLink->GetDataSet();
+        int n = FState->Rows.FSeqRecordNumber + FState->Rows.FDrawnRecordOffset;
+        TDataSet* ds = GetDataLink()->GetDataSet();
         if (ds->GetState() == dsInsert) {
             if (ds->GetEOF()) ++n;
-            if (FDrawnRecordOffset > 0) --n;
-            else if (FDrawnRecordOffset == 0) return -1;
+            if (FState->Rows.FDrawnRecordOffset > 0)
+                --n;
+            else if (FState->Rows.FDrawnRecordOffset == 0)
+                return -1;
         }
         return n;
     }
-    return LinkIsActive() ? FDataLink->GetDataSet()->GetRecNo() : -1;
+    return LinkIsActive() ? GetDataLink()->GetDataSet()->GetRecNo() : -1;
 }
 
 void TVeskCustomDBGrid::SetRecNumber(int Value) {
-    if (ForcedSequence()) FDataLink->MoveBy(Value - FSeqRecordNumber);
-    else if (LinkIsActive()) FDataLink->GetDataSet()->SetRecNo(Value);
+    if (ForcedSequence())
+        GetDataLink()->MoveBy(Value - FState->Rows.FSeqRecordNumber);
+    else if (LinkIsActive())
+        GetDataLink()->GetDataSet()->SetRecNo(Value);
 }
 
 bool TVeskCustomDBGrid::SetupRecCount(int Value) {
     if (!ForcedSequence()) return false;
-    FSeqRecordCount = Value;
+    FState->Rows.FSeqRecordCount = Value;
     return true;
 }
 
 bool TVeskCustomDBGrid::SetupRecNumber(int Value) {
     if (!ForcedSequence()) return false;
-    FSeqRecordNumber = Value;
+    FState->Rows.FSeqRecordNumber = Value;
     return true;
 }
 
 void TVeskCustomDBGrid::UpdateSequence() {
     if (!ForcedSequence()) return;
-    TDataSet* ds = FDataLink->GetDataSet();
+    TDataSet* ds = GetDataLink()->GetDataSet();
     ds->CheckBrowseMode();
     const String bookmark = ds->GetBookmarkStr();
-    const int active = FDataLink->GetActiveRecord();
+    const int active = GetDataLink()->GetActiveRecord();
     ds->DisableControls();
-    ++FRowCountLock;
-    ScopeExit unlockRows([this] { --FRowCountLock; });
+    ++FState->Frame.FRowCountLock;
+    ScopeExit unlockRows([this] { --FState->Frame.FRowCountLock; });
     ScopeExit done([ds] { ds->EnableControls(); });
-    FSeqRecordCount = 0;
-    FSeqRecordNumber = 0;
+    FState->Rows.FSeqRecordCount = 0;
+    FState->Rows.FSeqRecordNumber = 0;
     if (ds->IsEmpty()) return;
     const int a = ds->MoveBy(-INT_MAX);
-    FSeqRecordNumber = 1 - a;
+    FState->Rows.FSeqRecordNumber = 1 - a;
     const int b = ds->MoveBy(INT_MAX);
-    FSeqRecordCount = b + 1;
-    FDataLink->SetActiveRecord(active);
+    FState->Rows.FSeqRecordCount = b + 1;
+    GetDataLink()->SetActiveRecord(active);
     if (!bookmark.empty() && ds->BookmarkValid(bookmark)) {
         ds->InternalGotoBookmark(bookmark);
         ds->Resync({rmExact});
@@ -394,25 +430,25 @@ void TVeskCustomDBGrid::UpdateSequence() {
 
 // --- saving and restoring the position ------------------------------------------------------
 void TVeskCustomDBGrid::DisablePosition() {
-    if (++FPositionLock == 1 && FDataLink->GetActive()) {
-        TDataSet* ds = FDataLink->GetDataSet();
-        FSavedBookmark = ds->GetBookmarkStr();
-        FSavedActiveRecord = FDataLink->GetActiveRecord();
+    if (++FState->Rows.FPositionLock == 1 && GetDataLink()->GetActive()) {
+        TDataSet* ds = GetDataLink()->GetDataSet();
+        FState->Rows.FSavedBookmark = ds->GetBookmarkStr();
+        FState->Rows.FSavedActiveRecord = GetDataLink()->GetActiveRecord();
         ds->DisableControls();
     }
 }
 
 void TVeskCustomDBGrid::EnablePosition(bool KeepCurrent) {
-    if (FPositionLock == 0) return;
-    if (--FPositionLock > 0 || !FDataLink->GetActive()) return;
-    TDataSet* ds = FDataLink->GetDataSet();
-    ++FRowCountLock;
-    ScopeExit unlockRows([this] { --FRowCountLock; });
+    if (FState->Rows.FPositionLock == 0) return;
+    if (--FState->Rows.FPositionLock > 0 || !GetDataLink()->GetActive()) return;
+    TDataSet* ds = GetDataLink()->GetDataSet();
+    ++FState->Frame.FRowCountLock;
+    ScopeExit unlockRows([this] { --FState->Frame.FRowCountLock; });
     ScopeExit done([ds] { ds->EnableControls(); });
-    if (KeepCurrent) FSavedBookmark = ds->GetBookmarkStr();
-    FDataLink->SetActiveRecord(FSavedActiveRecord);
-    if (!FSavedBookmark.empty() && ds->BookmarkValid(FSavedBookmark)) {
-        ds->InternalGotoBookmark(FSavedBookmark);
+    if (KeepCurrent) FState->Rows.FSavedBookmark = ds->GetBookmarkStr();
+    GetDataLink()->SetActiveRecord(FState->Rows.FSavedActiveRecord);
+    if (!FState->Rows.FSavedBookmark.empty() && ds->BookmarkValid(FState->Rows.FSavedBookmark)) {
+        ds->InternalGotoBookmark(FState->Rows.FSavedBookmark);
         ds->Resync({rmExact});
     }
 }

@@ -5,35 +5,38 @@
 // once) → assign widths with running remainders.  ColWidthsChanged copies platform widths back.
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <cstdint>
 
 #include "platform/rtl/ScopeExit.h"
-#include "runtime/grid/VeskCustomDBGrid.h"
+#include "runtime/grid/VeskCustomDBGridPrivate.h"
 
 namespace vesk {
 
 void TVeskCustomDBGrid::SetStretchMode(bool Value) {
-    if (Value == FStretchMode || FMasterGrid) return;
-    FStretchMode = Value;
+    if (Value == FState->Stretch.FStretchMode || FState->Master.FMasterGrid) return;
+    FState->Stretch.FStretchMode = Value;
     const bool editorShown = GetEditorMode();
     HideEditor();
     if (Value) {
         TCustomGrid::SetScrollBars(ssNone);
-        SetLeftCol(FIndicatorOffset);
+        SetLeftCol(FState->Layout.FIndicatorOffset);
     }
     SetStretchActive();
-    if (!Value) TCustomGrid::SetScrollBars(FScrollBars == ssHorizontal || FScrollBars == ssBoth ? ssHorizontal : ssNone);
+    if (!Value)
+        TCustomGrid::SetScrollBars(
+            FState->Rows.FScrollBars == ssHorizontal || FState->Rows.FScrollBars == ssBoth ? ssHorizontal : ssNone);
     MoveColRow(GetCol(), GetRow(), true, true);
     if (editorShown) ShowEditor();
 }
 
 void TVeskCustomDBGrid::SetStretchActive() {
-    const bool active = FStretchMode && LinkIsActive();
-    if (active == FStretchActive) return;
-    FStretchActive = active;
-    for (int i = 0; i < FColumns->GetCount(); ++i) {
-        TVeskColumn* c = FColumns->GetColumn(i);
+    const bool active = FState->Stretch.FStretchMode && LinkIsActive();
+    if (active == FState->Stretch.FStretchActive) return;
+    FState->Stretch.FStretchActive = active;
+    for (int i = 0; i < GetColumns()->GetCount(); ++i) {
+        TVeskColumn* c = GetColumns()->GetColumn(i);
         if (active) c->SetBaseWidth(c->GetTrueWidth());
         else c->SetWidth(c->GetBaseWidth());
     }
@@ -42,37 +45,41 @@ void TVeskCustomDBGrid::SetStretchActive() {
 
 void TVeskCustomDBGrid::SetStretchWidthMin(int Value) {
     if (Value < -1) return;
-    if (Value != -1 && FStretchWidthMax != -1 && Value > FStretchWidthMax) Value = FStretchWidthMax;
-    if (Value == FStretchWidthMin) return;
-    FStretchWidthMin = Value;
+    if (Value != -1 && FState->Stretch.FStretchWidthMax != -1 && Value > FState->Stretch.FStretchWidthMax)
+        Value = FState->Stretch.FStretchWidthMax;
+    if (Value == FState->Stretch.FStretchWidthMin) return;
+    FState->Stretch.FStretchWidthMin = Value;
     StretchGrid();
-    if (FStretchActive) LayoutChanged();
+    if (FState->Stretch.FStretchActive) LayoutChanged();
 }
 
 void TVeskCustomDBGrid::SetStretchWidthMax(int Value) {
     if (Value < -1) return;
-    if (Value != -1 && Value < FStretchWidthMin) Value = FStretchWidthMin;
-    if (Value == FStretchWidthMax) return;
-    FStretchWidthMax = Value;
+    if (Value != -1 && Value < FState->Stretch.FStretchWidthMin) Value = FState->Stretch.FStretchWidthMin;
+    if (Value == FState->Stretch.FStretchWidthMax) return;
+    FState->Stretch.FStretchWidthMax = Value;
     StretchGrid();
-    if (FStretchActive) LayoutChanged();
+    if (FState->Stretch.FStretchActive) LayoutChanged();
 }
 
 void TVeskCustomDBGrid::StretchGrid() {
-    if (!FStretchActive || FStretching) return;
-    TRestoreGuard<bool> guard(FStretching, true);
+    if (!FState->Stretch.FStretchActive || FState->Stretch.FStretching) return;
+    TRestoreGuard<bool> guard(FState->Stretch.FStretching, true);
+    const TVeskCustomDBGridPrivate::TStretch& limits = FState->Stretch;
+    assert(limits.FStretchWidthMin == -1 || limits.FStretchWidthMax == -1 ||
+           limits.FStretchWidthMin <= limits.FStretchWidthMax);
     const int line = GetColLineWidth();
     int avail = GetClientWidth();
-    if (FOptions.Contains(dgIndicator)) avail -= FIndicatorWidth + line;
+    if (FState->Frame.FOptions.Contains(dgIndicator)) avail -= FState->Look.FIndicatorWidth + line;
     int64_t base = 0;  // a sum of base widths may pass the int range
     std::vector<TVeskColumn*> showing;
-    for (int i = 0; i < FColumns->GetCount(); ++i) {
-        TVeskColumn* c = FColumns->GetColumn(i);
+    for (int i = 0; i < GetColumns()->GetCount(); ++i) {
+        TVeskColumn* c = GetColumns()->GetColumn(i);
         if (!c->GetShowing()) continue;
         showing.push_back(c);
         avail -= line;
         base += c->GetBaseWidth();
-        c->SetStretchState(0);
+        c->SetStretchState(swFree);
     }
     if (base <= 0) return;
     bool mayRelease = true;
@@ -82,24 +89,26 @@ void TVeskCustomDBGrid::StretchGrid() {
         const int64_t b = base;
         changed = false;
         for (TVeskColumn* c : showing) {
-            if (c->GetStretchState() != 0) continue;
+            if (c->GetStretchState() != swFree) continue;
             const int w = static_cast<int>(int64_t(c->GetBaseWidth()) * a / b);
-            Byte state = 0;
+            TStretchState state = swFree;
             int held = 0;
             if (c->GetWidthMin() > -1 && w < c->GetWidthMin()) {
-                state = 1;
+                state = swAtWidthMin;
                 held = c->GetWidthMin();
             } else if (c->GetWidthMax() > -1 && w > c->GetWidthMax()) {
-                state = 2;
+                state = swAtWidthMax;
                 held = c->GetWidthMax();
-            } else if (c->GetWidthMin() == -1 && FStretchWidthMin > -1 && w < FStretchWidthMin) {
-                state = 3;
-                held = FStretchWidthMin;
-            } else if (c->GetWidthMax() == -1 && FStretchWidthMax > -1 && w > FStretchWidthMax) {
-                state = 4;
-                held = FStretchWidthMax;
+            } else if (c->GetWidthMin() == -1 && FState->Stretch.FStretchWidthMin > -1 &&
+                       w < FState->Stretch.FStretchWidthMin) {
+                state = swAtStretchWidthMin;
+                held = FState->Stretch.FStretchWidthMin;
+            } else if (c->GetWidthMax() == -1 && FState->Stretch.FStretchWidthMax > -1 &&
+                       w > FState->Stretch.FStretchWidthMax) {
+                state = swAtStretchWidthMax;
+                held = FState->Stretch.FStretchWidthMax;
             }
-            if (state) {
+            if (state != swFree) {
                 c->SetStretchState(state);
                 avail -= held;
                 base -= c->GetBaseWidth();
@@ -109,11 +118,11 @@ void TVeskCustomDBGrid::StretchGrid() {
         if (mayRelease && base <= 0 && avail > 0) {
             bool released = false;
             for (TVeskColumn* c : showing) {
-                const Byte s = c->GetStretchState();
-                if (s == 1 || s == 3) {
-                    c->SetStretchState(0);
+                const TStretchState s = c->GetStretchState();
+                if (s == swAtWidthMin || s == swAtStretchWidthMin) {
+                    c->SetStretchState(swFree);
                     base += c->GetBaseWidth();
-                    avail += s == 1 ? c->GetWidthMin() : FStretchWidthMin;
+                    avail += s == swAtWidthMin ? c->GetWidthMin() : FState->Stretch.FStretchWidthMin;
                     released = true;
                 }
             }
@@ -121,18 +130,18 @@ void TVeskCustomDBGrid::StretchGrid() {
             mayRelease = false;
         }
     } while (changed && avail > 0 && base > 0);
-    FStretchFreeWidth = avail;
-    FStretchFreeBase = static_cast<int>(std::min<int64_t>(base, INT_MAX));
+    FState->Stretch.FStretchFreeWidth = avail;
+    FState->Stretch.FStretchFreeBase = static_cast<int>(std::min<int64_t>(base, INT_MAX));
     for (TVeskColumn* c : showing) {
-        int w;
+        int w = 0;
         switch (c->GetStretchState()) {
-            case 1: w = c->GetWidthMin(); break;
-            case 2: w = c->GetWidthMax(); break;
-            case 3: w = FStretchWidthMin; break;
-            case 4: w = FStretchWidthMax; break;
-            default:
+            case swAtWidthMin: w = c->GetWidthMin(); break;
+            case swAtWidthMax: w = c->GetWidthMax(); break;
+            case swAtStretchWidthMin: w = FState->Stretch.FStretchWidthMin; break;
+            case swAtStretchWidthMax: w = FState->Stretch.FStretchWidthMax; break;
+            case swFree:
                 if (avail <= 0) {
-                    w = FStretchWidthMin > -1 ? FStretchWidthMin : 0;
+                    w = FState->Stretch.FStretchWidthMin > -1 ? FState->Stretch.FStretchWidthMin : 0;
                 } else if (base <= 0) {
                     w = 0;
                 } else {
@@ -148,13 +157,13 @@ void TVeskCustomDBGrid::StretchGrid() {
 
 void TVeskCustomDBGrid::ColWidthsChanged() {
     TCustomGrid::ColWidthsChanged();
-    if ((LinkIsActive() || FColumns->GetState() == csCustomized) && AcquireLayoutLock()) {
-        ++FRowCountLock;
-        ScopeExit unlockRows([this] { --FRowCountLock; });
+    if ((LinkIsActive() || GetColumns()->GetState() == csCustomized) && AcquireLayoutLock()) {
+        ++FState->Frame.FRowCountLock;
+        ScopeExit unlockRows([this] { --FState->Frame.FRowCountLock; });
         ScopeExit done([this] { EndLayout(); });
-        for (int raw = FIndicatorOffset; raw < GetColCount(); ++raw) {
-            const int d = raw - FIndicatorOffset;
-            if (d < FColumns->GetCount()) FColumns->GetColumn(d)->SetWidth(GetColWidths(raw));
+        for (int raw = FState->Layout.FIndicatorOffset; raw < GetColCount(); ++raw) {
+            const int d = raw - FState->Layout.FIndicatorOffset;
+            if (d < GetColumns()->GetCount()) GetColumns()->GetColumn(d)->SetWidth(GetColWidths(raw));
         }
     }
     InvalidateEditor();

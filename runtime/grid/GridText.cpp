@@ -83,7 +83,7 @@ String TVeskCustomDBGrid::ColSetText(TVeskColumn* Column, const String& Text) {
 String TVeskCustomDBGrid::GetFieldValue(int ACol) {
     const int dataCol = RawToDataColumn(ACol);
     TField* f = GetColField(dataCol);
-    return f ? ColGetText(FColumns->GetColumn(dataCol), f->GetDisplayText(), tkDisplay) : String();
+    return f ? ColGetText(GetColumns()->GetColumn(dataCol), f->GetDisplayText(), tkDisplay) : String();
 }
 
 }  // namespace vesk

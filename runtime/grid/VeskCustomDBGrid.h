@@ -4,25 +4,34 @@
 // belong to: grid/GridFrame.cpp (construction, options, layout locks, notifications, streaming),
 // grid/GridLayout.cpp (data link, field map, layout pass), grid/GridRows.cpp (rows, scrolling,
 // record numbers), grid/GridText.cpp (text between fields and cells), render/…, input/….
+// Its state lives in grid/VeskCustomDBGridPrivate.h, which is not installed.
 #pragma once
 
 #include <memory>
 #include <vector>
 
 #include "platform/controls/Controls.h"
-#include "platform/controls/Menus.h"
-#include "platform/db/DB.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Fields.h"
 #include "platform/graphics/Graphics.h"
-#include "platform/graphics/ImgList.h"
 #include "platform/grids/Grids.h"
 #include "runtime/columns/VeskColumn.h"
 #include "runtime/grid/VeskDBGridTypes.h"
+#include "runtime/grid/VeskGridDataLink.h"
 
 namespace vesk {
 
 class TVeskCustomDBGrid;
 class TVeskGridStyle;
 class TVeskBookmarkList;
+class TImageList;
+class TPopupMenu;
+class TBasicAction;
+class TFiler;
+class TReader;
+class TWriter;
+struct TVeskCustomDBGridPrivate;
 
 // --- events ---------------------------------------------------------------------------------
 using TDBGridClickEvent = std::function<void(TVeskColumn* Column)>;
@@ -52,52 +61,6 @@ bool OkToChangeFieldAlignment(TField* AField, TAlignment Alignment);
 // again with its exit code.
 void RemovePendingMessage(HWND Wnd, unsigned Msg);
 
-// --- the data link --------------------------------------------------------------------------
-class TVeskGridDataLink : public TDataLink {
-    VESK_CLASS(TVeskGridDataLink, TDataLink)
-public:
-    static constexpr int MaxMapSize = 0x0FFFFFFF;
-
-    explicit TVeskGridDataLink(TVeskCustomDBGrid* AGrid);
-    ~TVeskGridDataLink() override;
-
-    bool AddMapping(const String& FieldName);
-    void ClearMapping();
-    int GetMappedIndex(int Index) const;
-    TField* GetFields(int Index) const;
-    int GetFieldCount() const { return FFieldCount; }
-    bool GetDefaultFields() const;
-    bool GetCustomMap() const { return FCustomMap; }
-    // Whether the map holds this field (compared by address: it may be on its way out).
-    bool MapsField(const TComponent* Field) const;
-    void SetCustomMap(bool Value) { FCustomMap = Value; }
-    bool GetModifiedFlag() const { return FModifiedFlag; }
-    void Modified() { FModifiedFlag = true; }
-    void Reset();
-    virtual bool IsAggRow(int Row) const { (void)Row; return false; }
-    virtual void BuildAggMap() {}
-    TVeskCustomDBGrid* GetGrid() const { return FGrid; }
-
-protected:
-    void ActiveChanged() override;
-    void DataSetChanged() override;
-    void DataSetScrolled(int Distance) override;
-    void EditingChanged() override;
-    void FocusControl(TField** Field) override;
-    void LayoutChanged() override;
-    void RecordChanged(TField* Field) override;
-    void UpdateData() override;
-
-private:
-    friend class TVeskCustomDBGrid;
-    TVeskCustomDBGrid* FGrid;
-    int FFieldCount = 0;
-    std::vector<int> FFieldMap;
-    std::vector<const TComponent*> FMappedFields;  // the fields behind the entries, for removal
-    bool FModifiedFlag = false;
-    bool FCustomMap = false;
-};
-
 // --- the grid -------------------------------------------------------------------------------
 class TVeskCustomDBGrid : public TCustomGrid {
     VESK_CLASS(TVeskCustomDBGrid, TCustomGrid)
@@ -105,29 +68,32 @@ public:
     explicit TVeskCustomDBGrid(TComponent* AOwner);
     ~TVeskCustomDBGrid() override;
 
+    // The grid's state, for its own files and tests (VeskCustomDBGridPrivate.h, not installed).
+    TVeskCustomDBGridPrivate* GetPrivate() const { return FState.get(); }
+
     // Owned objects
-    TVeskDBGridColumns* GetColumns() const { return FColumns.get(); }
+    TVeskDBGridColumns* GetColumns() const;
     void SetColumns(TVeskDBGridColumns* Value);
-    TVeskGridDataLink* GetDataLink() const { return FDataLink.get(); }
-    TVeskGridStyle* GetGridStyle() const { return FGridStyle.get(); }
+    TVeskGridDataLink* GetDataLink() const;
+    TVeskGridStyle* GetGridStyle() const;
     void SetGridStyle(TVeskGridStyle* Value);
-    TVeskBookmarkList* GetBookmarks() const { return FBookmarks.get(); }
-    TFont* GetTitleFont() const { return FTitleFont.get(); }
+    TVeskBookmarkList* GetBookmarks() const;
+    TFont* GetTitleFont() const;
     void SetTitleFont(TFont* Value);
-    TFont* GetHeaderFont() const { return FHeaderFont.get(); }
+    TFont* GetHeaderFont() const;
     void SetHeaderFont(TFont* Value);
-    const std::vector<TVeskColumn*>& GetShowingColumns() const { return FShowingColumns; }
-    TImageList* GetDefaultIndicators() const { return FDefaultIndicators.get(); }
-    TImageList* GetDefaultMarkers() const { return FDefaultMarkers.get(); }
-    TImageList* GetCheckBoxImages() const { return FCheckBoxImages.get(); }
+    const std::vector<TVeskColumn*>& GetShowingColumns() const;
+    TImageList* GetDefaultIndicators() const;
+    TImageList* GetDefaultMarkers() const;
+    TImageList* GetCheckBoxImages() const;
     TImageList* GetIndicators() const;
     TImageList* GetMarkers() const;
 
     // Options
-    TVeskDBGridOptions GetOptions() const { return FOptions; }
+    TVeskDBGridOptions GetOptions() const;
     void SetOptions(TVeskDBGridOptions Value);
-    TVeskHintOptions GetHintOptions() const { return FHintOptions; }
-    void SetHintOptions(TVeskHintOptions Value) { FHintOptions = Value; }
+    TVeskHintOptions GetHintOptions() const;
+    void SetHintOptions(TVeskHintOptions Value);
 
     // Data binding
     TDataSource* GetDataSource() const;
@@ -140,8 +106,8 @@ public:
     void SetSelectedField(TField* Value);
     int GetSelectedIndex() const;
     void SetSelectedIndex(int Value);
-    int RawToDataColumn(int ACol) const { return ACol - FIndicatorOffset; }
-    int DataToRawColumn(int ACol) const { return ACol + FIndicatorOffset; }
+    int RawToDataColumn(int ACol) const;
+    int DataToRawColumn(int ACol) const;
     TVeskColumn* FindColumn(const String& FieldName) const;
     TVeskColumn* ColumnByName(const String& FieldName) const;
     TVeskColumn* ColumnAtDepth(TVeskColumn* Column, int ADepth) const;
@@ -156,80 +122,78 @@ public:
     void CancelLayout();
     bool AcquireLayoutLock();
     void DeferLayout();
-    int GetUpdateLock() const { return FUpdateLock; }
-    int GetLayoutLock() const { return FLayoutLock; }
-    bool GetInDataLinkLayout() const { return FInDataLinkLayout; }
-    void SetInDataLinkLayout(bool Value) { FInDataLinkLayout = Value; }
+    int GetUpdateLock() const;
+    int GetLayoutLock() const;
+    bool GetInDataLinkLayout() const;
 
     // Geometry read by the other parts
-    int GetTitleOffset() const { return FTitleOffset; }
-    int GetIndicatorOffset() const { return FIndicatorOffset; }
-    int GetTextLineHeight() const { return FTextLineHeight; }
-    int GetHeaderRowHeight() const { return FHeaderRowHeight; }
-    int GetMaxHeaderRows() const { return FMaxHeaderRows; }
+    int GetTitleOffset() const;
+    int GetIndicatorOffset() const;
+    int GetTextLineHeight() const;
+    int GetHeaderRowHeight() const;
+    int GetMaxHeaderRows() const;
     int GetColLineWidth() const;
     int GetRowLineWidth() const;
     int GetRowHeight() const;
-    int GetFixedCols() const { return FFixedCols; }
+    int GetFixedCols() const;
     void SetFixedCols(int Value);
     bool IsGridThemed() const { return false; }
 
     // Editor text
-    const String& GetEditTextValue() const { return FEditText; }
-    void SetEditTextValue(const String& Value) { FEditText = Value; }
+    const String& GetEditTextValue() const;
 
     // Appearance
-    bool GetDefaultDrawing() const { return FDefaultDrawing; }
-    void SetDefaultDrawing(bool Value) { FDefaultDrawing = Value; }
-    TColor GetFillerColor() const { return FFillerColor; }
+    bool GetDefaultDrawing() const;
+    void SetDefaultDrawing(bool Value);
+    TColor GetFillerColor() const;
     void SetFillerColor(TColor Value);
-    bool IsFillerColorStored() const { return FFillerColorSet; }
-    TColor GetHeaderColor() const { return FHeaderColor; }
+    bool IsFillerColorStored() const;
+    TColor GetHeaderColor() const;
     void SetHeaderColor(TColor Value);
-    bool IsHeaderColorStored() const { return FHeaderColorSet; }
+    bool IsHeaderColorStored() const;
     void SetFixedColor(TColor Value);
-    int GetFillerIndex() const { return FFillerIndex; }
+    int GetFillerIndex() const;
     void SetFillerIndex(int Value);
-    bool GetFillerButton() const { return FFillerButton; }
-    void SetFillerButton(bool Value) { FFillerButton = Value; }
-    const String& GetFillerHint() const { return FFillerHint; }
-    void SetFillerHint(const String& Value) { FFillerHint = Value; }
-    const String& GetIndicatorHint() const { return FIndicatorHint; }
-    void SetIndicatorHint(const String& Value) { FIndicatorHint = Value; }
-    TFixedStyle GetFixedStyle() const { return FFixedStyle; }
+    bool GetFillerButton() const;
+    void SetFillerButton(bool Value);
+    const String& GetFillerHint() const;
+    void SetFillerHint(const String& Value);
+    const String& GetIndicatorHint() const;
+    void SetIndicatorHint(const String& Value);
+    TFixedStyle GetFixedStyle() const;
     void SetFixedStyle(TFixedStyle Value);
-    TFixedTheme GetFixedTheme() const { return FFixedTheme; }
+    TFixedTheme GetFixedTheme() const;
     void SetFixedTheme(TFixedTheme Value);
-    int GetHeaderLinesCount() const { return FHeaderLinesCount; }
+    int GetHeaderLinesCount() const;
     void SetHeaderLinesCount(int Value);
-    int GetTitleLinesCount() const { return FTitleLinesCount; }
+    int GetTitleLinesCount() const;
     void SetTitleLinesCount(int Value);
-    int GetIndicatorWidth() const { return FIndicatorWidth; }
+    int GetIndicatorWidth() const;
     void SetIndicatorWidth(int Value);
-    TImageList* GetIndicatorImages() const { return FIndicatorImages; }
+    TImageList* GetIndicatorImages() const;
     void SetIndicatorImages(TImageList* Value);
-    TImageList* GetTitleImages() const { return FTitleImages; }
+    TImageList* GetTitleImages() const;
     void SetTitleImages(TImageList* Value);
-    TImageList* GetTitleMarkers() const { return FTitleMarkers; }
+    TImageList* GetTitleMarkers() const;
     void SetTitleMarkers(TImageList* Value);
-    TPopupMenu* GetFillerPopupMenu() const { return FFillerPopupMenu; }
+    TPopupMenu* GetFillerPopupMenu() const;
     void SetFillerPopupMenu(TPopupMenu* Value);
-    TPopupMenu* GetIndicatorPopupMenu() const { return FIndicatorPopupMenu; }
+    TPopupMenu* GetIndicatorPopupMenu() const;
     void SetIndicatorPopupMenu(TPopupMenu* Value);
-    bool GetReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool Value) { FReadOnly = Value; }
-    bool GetDragRows() const { return FDragRows; }
-    void SetDragRows(bool Value) { FDragRows = Value; }
+    bool GetReadOnly() const;
+    void SetReadOnly(bool Value);
+    bool GetDragRows() const;
+    void SetDragRows(bool Value);
     void SetEnabled(bool Value) override;
 
     // Rows and scrolling
-    int GetLinesCount() const { return FLinesCount; }
+    int GetLinesCount() const;
     void SetLinesCount(int Value);
-    int GetLinesCountMin() const { return FLinesCountMin; }
+    int GetLinesCountMin() const;
     void SetLinesCountMin(int Value);
-    int GetLinesCountMax() const { return FLinesCountMax; }
+    int GetLinesCountMax() const;
     void SetLinesCountMax(int Value);
-    TScrollStyle GetScrollBars() const { return FScrollBars; }
+    TScrollStyle GetScrollBars() const;
     void SetScrollBars(TScrollStyle Value);
     void UpdateRowCount();
     void UpdateScrollBar();
@@ -241,39 +205,38 @@ public:
     void SetRecNumber(int Value);
     bool SetupRecCount(int Value);
     bool SetupRecNumber(int Value);
-    int GetDrawnRecordOffset() const { return FDrawnRecordOffset; }
-    void SetDrawnRecordOffset(int Value) { FDrawnRecordOffset = Value; }
-    int GetActiveIndicatorRow() const { return FActiveIndicatorRow; }
-    void SetActiveIndicatorRow(int Value) { FActiveIndicatorRow = Value; }
+    int GetDrawnRecordOffset() const;
+    int GetActiveIndicatorRow() const;
+    void SetActiveIndicatorRow(int Value);
     void DisablePosition();
     void EnablePosition(bool KeepCurrent);
-    bool PositionDisabled() const { return FPositionLock > 0; }
+    bool PositionDisabled() const;
     int GetScrollBarWidth();
-    int GetSeqRecordNumber() const { return FSeqRecordNumber; }
-    int GetSeqRecordCount() const { return FSeqRecordCount; }
-    int GetRowCountLock() const { return FRowCountLock; }
+    int GetSeqRecordNumber() const;
+    int GetSeqRecordCount() const;
+    int GetRowCountLock() const;
     int GetScrollBarHeight();
 
     // Stretching and master grids
-    bool GetStretchMode() const { return FStretchMode; }
+    bool GetStretchMode() const;
     void SetStretchMode(bool Value);
-    int GetStretchWidthMax() const { return FStretchWidthMax; }
+    int GetStretchWidthMax() const;
     void SetStretchWidthMax(int Value);
-    int GetStretchWidthMin() const { return FStretchWidthMin; }
+    int GetStretchWidthMin() const;
     void SetStretchWidthMin(int Value);
-    bool GetStretchActive() const { return FStretchActive; }
-    bool GetStretching() const { return FStretching; }
-    void SetStretching(bool Value) { FStretching = Value; }
-    int GetStretchFreeWidth() const { return FStretchFreeWidth; }
-    int GetStretchFreeBase() const { return FStretchFreeBase; }
+    bool GetStretchActive() const;
+    bool GetStretching() const;
+    void SetStretching(bool Value);
+    int GetStretchFreeWidth() const;
+    int GetStretchFreeBase() const;
     void StretchGrid();
     void SetStretchActive();
-    TVeskCustomDBGrid* GetMasterGrid() const { return FMasterGrid; }
+    TVeskCustomDBGrid* GetMasterGrid() const;
     void SetMasterGrid(TVeskCustomDBGrid* Value);
-    TVeskCustomDBGrid* GetManageGrid() const { return FManageGrid; }
+    TVeskCustomDBGrid* GetManageGrid() const;
     void SetManageGrid(TVeskCustomDBGrid* Value);
-    bool GetSynchronizing() const { return FSynchronizing; }
-    void SetSynchronizing(bool Value) { FSynchronizing = Value; }
+    bool GetSynchronizing() const;
+    void SetSynchronizing(bool Value);
     void Synchronize();
 
     // Sort order
@@ -282,7 +245,7 @@ public:
     void BeginOrderUpdate();
     void EndOrderUpdate();
     void SetupOrderFields(const String& Value);
-    const String& GetOrderFieldsText() const { return FOrderFieldsText; }
+    const String& GetOrderFieldsText() const;
 
     // Current column and movement (mouse and keyboard build on these)
     void MoveCol(int RawCol, int Direction);
@@ -293,11 +256,11 @@ public:
     void InvalidateRow(int ARow);
 
     // Hints
-    int GetHintPauseKind() const { return FHintPauseKind; }
-    void SetHintPauseKind(int Value) { FHintPauseKind = Value; }
+    THintPause GetHintPauseKind() const;
+    void SetHintPauseKind(THintPause Value);
 
     // Multi-selection
-    const String& GetSelectionAnchor() const { return FSelectionAnchor; }
+    const String& GetSelectionAnchor() const;
     void SetSelectionAnchor(const String& Value);
     int CompareRows() const;
     void SelectRow();
@@ -400,10 +363,10 @@ public:
     void TrackButton(int X, int Y);
     void StopTracking();
     void UpdateHotButtons(int X, int Y);
-    bool GetTracking() const { return FTracking; }
+    bool GetTracking() const;
     // Keyboard range selection and the input method of the current column.
-    bool GetKeySelecting() const { return FKeySelecting; }
-    bool GetEscapePressed() const { return FEscapePressed; }
+    bool GetKeySelecting() const;
+    bool GetEscapePressed() const;
     void SetIme();
     void UpdateIme();
 
@@ -411,7 +374,7 @@ public:
     // The grid's own hint; the control's hint text is replaced by area hints and restored from
     // GridHint when the mouse leaves or no area hint applies.
     void SetHint(const String& Value);
-    const String& GetGridHint() const { return FGridHint; }
+    const String& GetGridHint() const;
     // The text a data cell shows, for hints (empty for image, check box and picture cells).
     String GetCellText(int DataRow, TVeskColumn* Column);
     void CMHintShow(TMessage& Message) override;
@@ -499,15 +462,13 @@ public:
     bool PtInExpandButton(int X, int Y, TVeskColumn*& Column);
     int GetTitleHeight();
     // State of the title buttons, kept by the mouse handling and drawn by the painting.
-    TVeskColumn* GetPressedColumn() const { return FPressedColumn; }
-    void SetPressedColumn(TVeskColumn* Value) { FPressedColumn = Value; }
-    bool GetButtonPressed() const { return FButtonPressed; }
-    void SetButtonPressed(bool Value) { FButtonPressed = Value; }
-    bool GetHotButton() const { return FHotButton; }
-    void SetHotButton(bool Value) { FHotButton = Value; }
+    TVeskColumn* GetPressedColumn() const;
+    TVeskColumn* GetHotColumn() const;
+    bool GetButtonPressed() const;
+    bool GetHotButton() const;
     // Highlight and selections of the data cell being painted (meaningful inside its events).
-    bool GetCellHighlight() const { return FCellHighlight; }
-    TSelections GetCellSelections() const { return FCellSelections; }
+    bool GetCellHighlight() const;
+    TSelections GetCellSelections() const;
 
 protected:
     void WMEraseBkgnd(TMessage& Message) override;
@@ -517,7 +478,7 @@ protected:
     // field. Temp owns a bitmap made for it.
     TPersistent* CellImage(TVeskColumn* Column, std::unique_ptr<TBitmap>& Temp);
     void DrawCellContent(const TRect& Rect, int DataCol, TVeskColumn* Column, int Margin, const String& Text);
-    bool InTitleRow(int ARow) const { return ARow < FTitleOffset; }
+    bool InTitleRow(int ARow) const;
 
 private:
     friend class TVeskGridDataLink;
@@ -531,126 +492,14 @@ private:
     void WriteOrderFields(TWriter* Writer);
     void ReadOrderFields(TReader* Reader);
     int TextHeightOf(TFont* AFont);
-    void SetSelectionAnchorValue(const String& Value) { FSelectionAnchor = Value; }
+    void SetSelectionAnchorValue(const String& Value);
     template <typename Op>
     void ForRange(Op op);
 
-    // Owned objects
-    std::unique_ptr<TVeskGridStyle> FGridStyle;
-    std::unique_ptr<TImageList> FCheckBoxImages;
-    std::unique_ptr<TFont> FHeaderFont;
-    std::unique_ptr<TImageList> FDefaultMarkers;
-    std::unique_ptr<TVeskDBGridColumns> FColumns;
-    std::vector<TVeskColumn*> FShowingColumns;
-    std::unique_ptr<TVeskGridDataLink> FDataLink;
-    std::unique_ptr<TImageList> FDefaultIndicators;
-    std::unique_ptr<TFont> FTitleFont;
-    std::unique_ptr<TVeskBookmarkList> FBookmarks;
+    void CreateOwnedObjects() const;
 
-    // References
-    TImageList* FIndicatorImages = nullptr;
-    TImageList* FTitleImages = nullptr;
-    TImageList* FTitleMarkers = nullptr;
-    TPopupMenu* FFillerPopupMenu = nullptr;
-    TPopupMenu* FIndicatorPopupMenu = nullptr;
-    TVeskCustomDBGrid* FMasterGrid = nullptr;
-    TVeskCustomDBGrid* FManageGrid = nullptr;
+    std::unique_ptr<TVeskCustomDBGridPrivate> FState;
 
-    // Frame state
-    TVeskDBGridOptions FOptions = DefaultVeskDBGridOptions;
-    TVeskHintOptions FHintOptions = DefaultVeskHintOptions;
-    int FTitleOffset = 1;
-    int FIndicatorOffset = 1;
-    int FUpdateLock = 0;
-    int FLayoutLock = 0;
-    bool FChangingTitleFonts = false;
-    bool FInDataLinkLayout = false;
-    String FEditText;
-    int FRowCountLock = 0;
-
-    // Layout
-    int FFixedCols = 0;
-    int FTextLineHeight = 0;
-    int FHeaderRowHeight = 0;
-    int FMaxHeaderRows = 0;
-    bool FRowHeightsFromLayout = false;
-    int FActiveIndicatorRow = -1;
-    bool FEscapePressed = false;
-    bool FInColExit = false;
-    bool FInRowResize = false;
-
-    // Appearance
-    bool FDefaultDrawing = true;
-    TColor FFillerColor;
-    bool FFillerColorSet = false;
-    TColor FHeaderColor;
-    bool FHeaderColorSet = false;
-    int FFillerIndex = -7;
-    bool FFillerButton = true;
-    String FFillerHint;
-    String FIndicatorHint;
-    TFixedStyle FFixedStyle = fsDefault;
-    TFixedTheme FFixedTheme = ftDefault;
-    int FHeaderLinesCount = 1;
-    int FTitleLinesCount = 1;
-    int FIndicatorWidth = 11;
-    bool FReadOnly = false;
-    bool FDragRows = false;
-
-    // Rows
-    TScrollStyle FScrollBars = ssBoth;
-    int FLinesCount = 1;
-    int FLinesCountMin = 1;
-    int FLinesCountMax = -1;
-    int FLastRowHeight = 0;
-    int FLastLeftCol = 0;
-    bool FSkipErase = false;
-    int FSeqRecordCount = 0;
-    int FSeqRecordNumber = 0;
-    int FDrawnRecordOffset = 0;
-    int FPositionLock = 0;
-    String FSavedBookmark;
-    int FSavedActiveRecord = 0;
-
-    // Stretching and master grids
-    bool FStretchMode = false;
-    int FStretchWidthMax = -1;
-    int FStretchWidthMin = -1;
-    bool FStretchActive = false;
-    bool FStretching = false;
-    int FStretchFreeWidth = 0;
-    int FStretchFreeBase = 0;
-    bool FSynchronizing = false;
-
-    // Painting
-    bool FCellHighlight = false;
-    TSelections FCellSelections;
-
-    // Selection and hints
-    String FSelectionAnchor;
-    int FHintPauseKind = 0;
-
-    // Sort order
-    String FOrderFieldsText;
-    String FOrderSnapshot;
-    int FOrderUpdateCount = 0;
-
-    // --- drawing ---
-    TVeskColumn* FPressedColumn = nullptr;
-    bool FButtonPressed = false;
-    bool FHotButton = false;
-    Integer FSwitchedTextFlags = 0;
-
-    // --- input ---
-    bool FTracking = false;
-    int FPressedCol = -1;
-    TPoint FTrackPoint;
-    TVeskColumn* FDragColumn = nullptr;
-    bool FKeySelecting = false;
-    String FGridImeName;
-    TImeMode FGridImeMode = imDontCare;
-    // --- hints ---
-    String FGridHint;
     TVeskColumn* CurrentColumn() const;
     TVeskColumn* RawColumn(int RawCol) const;
     bool DesignSizingAllowed() const;

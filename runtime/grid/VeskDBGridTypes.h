@@ -33,7 +33,11 @@ inline constexpr TVeskDBGridOptions DefaultVeskDBGridOptions{
 static_assert(DefaultVeskDBGridOptions.Mask() == 0x991BCCFD);
 
 // Options whose change needs a new layout.
-inline constexpr TVeskDBGridOptions LayoutOptions = TVeskDBGridOptions::FromMask(0x3023936F);
+inline constexpr TVeskDBGridOptions LayoutOptions{
+    dgEditing,         dgAlwaysShowEditor, dgTitles,          dgIndicator,        dgColLines,
+    dgRowLines,        dgRowSelect,        dgAlwaysShowSelection, dgMultiSelect,  dgTitleHeaders,
+    dgTitleWidthOff,   dgMarkerAutoAlign,  dgIndicatorMarkOff, dgInternalSelect,  dgForceSequence};
+static_assert(LayoutOptions.Mask() == 0x3023936F);
 
 enum TVeskHintOption {
     hoTitleHints, hoShowTitleHints, hoEditorHints, hoShowEditorHints, hoShowToolTips,
@@ -41,6 +45,10 @@ enum TVeskHintOption {
 };
 using TVeskHintOptions = TSet<TVeskHintOption, 9>;
 inline constexpr TVeskHintOptions DefaultVeskHintOptions{hoTitleHints, hoShowTitleHints, hoEditorHints, hoShowToolTips};
+
+// The hint pause the grid last asked the application for: none, the short one (moving between
+// hint areas) or the full one (a new tooltip).
+enum THintPause { hpNone, hpShortPause, hpHintPause };
 
 enum TFixedStyle { fsDefault, fsSoft, fsNice, fsFlat, fsFine, fsMild };
 enum TFixedTheme { ftNone, ftDefault, ftButtons, ftTabs };
@@ -72,6 +80,8 @@ enum TImageDraw {
 enum TVAlignment { tvTopJustify, tvBottomJustify, tvCenter };
 enum TCheckBoxToggle { ctCustomToggle, ctKeyPressOnly, ctOnCellClick, ctSelectClick };
 enum TToolTipsWidth { ttAutoWidth, ttFixedWidth };
+// Where the stretch pass holds a column: free, or at its own or the grid's width limit.
+enum TStretchState { swFree, swAtWidthMin, swAtWidthMax, swAtStretchWidthMin, swAtStretchWidthMax };
 
 inline constexpr TVeskPickOptions DefaultPickOptions{poSelectPickText, poAcceptPickList};
 inline constexpr TVeskListOptions DefaultListOptions{loSelectNextValue, loAllowClearValue};

@@ -283,7 +283,7 @@ void TDBGridInplaceEdit::CMHintShow(TMessage& Message) {
     }
     const bool show = hints.Contains(hoShowEditorHints);
     Message.Result = show ? 0 : 1;
-    grid->SetHintPauseKind(show ? 2 : 1);
+    grid->SetHintPauseKind(show ? hpHintPause : hpShortPause);
     SetHint(text);
     if (THintInfo* info = TCMHintShow(Message).HintInfo()) info->HintStr = GetShortHint(text);
 }

@@ -10,7 +10,7 @@
 #include <climits>
 
 #include "platform/db/DB.h"
-#include "runtime/grid/VeskCustomDBGrid.h"
+#include "runtime/grid/VeskCustomDBGridPrivate.h"
 #include "runtime/input/DBGridInplaceEdit.h"
 
 namespace vesk {
@@ -35,18 +35,19 @@ bool PickTextShown(TVeskColumn* Column) {
 TInplaceEdit* TVeskCustomDBGrid::CreateEditor() { return new TDBGridInplaceEdit(this); }
 
 bool TVeskCustomDBGrid::CanEditShow() {
-    if (FLayoutLock > 0 || !TCustomGrid::CanEditShow()) return false;
+    if (FState->Frame.FLayoutLock > 0 || !TCustomGrid::CanEditShow()) return false;
     TVeskColumn* column = CurrentColumn();
     return !column || (column->GetShowEdit() && !column->GetCheckBox() && !column->GetAutoNumber());
 }
 
 bool TVeskCustomDBGrid::CanColumnModify(TVeskColumn* Column) {
-    if (FReadOnly || !FDataLink->GetActive() || FDataLink->GetReadOnly() || !Column || Column->GetReadOnly())
+    if (FState->Input.FReadOnly || !GetDataLink()->GetActive() || GetDataLink()->GetReadOnly() || !Column ||
+        Column->GetReadOnly())
         return false;
     TField* field = Column->GetField();
     if (!field || !field->CanModify() || !TextEditable(field)) return false;
-    if (!FDataLink->Edit()) return false;
-    FDataLink->Modified();
+    if (!GetDataLink()->Edit()) return false;
+    GetDataLink()->Modified();
     return true;
 }
 
@@ -54,7 +55,7 @@ bool TVeskCustomDBGrid::CanEditModify() { return CanColumnModify(CurrentColumn()
 
 bool TVeskCustomDBGrid::CanEditAcceptKey(TKeyChar Key) {
     TVeskColumn* column = CurrentColumn();
-    TField* field = column && FDataLink->GetActive() ? column->GetField() : nullptr;
+    TField* field = column && GetDataLink()->GetActive() ? column->GetField() : nullptr;
     // Characters beyond ASCII are letters of some script to the field's test.
     return field && field->IsValidChar(Key < 128 ? static_cast<char>(Key) : static_cast<char>(0x80));
 }
@@ -74,8 +75,8 @@ TEditStyle TVeskCustomDBGrid::GetEditStyle(int, int) {
     if (field->GetFieldKind() == fkLookup) {
         TField* key = field->GetDataSet() ? field->GetDataSet()->FindField(field->GetKeyFields()) : nullptr;
         const bool columnReadOnly = column->GetAssignedValues().Contains(cvReadOnly) && column->GetReadOnly();
-        if (key && key->CanModify() && !columnReadOnly && !field->GetReadOnly() && FDataLink->GetActive() &&
-            !FDataLink->GetReadOnly()) {
+        if (key && key->CanModify() && !columnReadOnly && !field->GetReadOnly() && GetDataLink()->GetActive() &&
+            !GetDataLink()->GetReadOnly()) {
             if (editor) editor->SetUseDataList(true);
             return esPickList;
         }
@@ -88,7 +89,7 @@ TEditStyle TVeskCustomDBGrid::GetEditStyle(int, int) {
 }
 
 String TVeskCustomDBGrid::GetEditMask(int ACol, int) {
-    if (!FDataLink->GetActive()) return {};
+    if (!GetDataLink()->GetActive()) return {};
     TVeskColumn* column = RawColumn(ACol);
     if (!column || PickTextShown(column)) return {};
     TField* field = column->GetField();
@@ -105,13 +106,13 @@ int TVeskCustomDBGrid::GetEditLimit() {
 String TVeskCustomDBGrid::GetEditText(int ACol, int) {
     String text;
     TVeskColumn* column = RawColumn(ACol);
-    if (FDataLink->GetActive() && column && column->GetField())
+    if (GetDataLink()->GetActive() && column && column->GetField())
         text = ColGetText(column, column->GetField()->GetText(), tkEdit);
-    FEditText = text;
+    FState->Input.FEditText = text;
     return text;
 }
 
-void TVeskCustomDBGrid::SetEditText(int, int, const String& Value) { FEditText = Value; }
+void TVeskCustomDBGrid::SetEditText(int, int, const String& Value) { FState->Input.FEditText = Value; }
 
 void TVeskCustomDBGrid::EditButtonClick() {
     if (OnEditButtonClick) OnEditButtonClick(this);
@@ -119,14 +120,14 @@ void TVeskCustomDBGrid::EditButtonClick() {
 }
 
 void TVeskCustomDBGrid::CMExit(TMessage& Message) {
-    if (FDataLink->GetActive()) {
+    if (GetDataLink()->GetActive()) {
         try {
-            TDataSet* ds = FDataLink->GetDataSet();
-            if (FOptions.Contains(dgCancelOnExit) && ds->GetState() == dsInsert && !ds->GetModified() &&
-                !FDataLink->GetModifiedFlag())
+            TDataSet* ds = GetDataLink()->GetDataSet();
+            if (FState->Frame.FOptions.Contains(dgCancelOnExit) && ds->GetState() == dsInsert && !ds->GetModified() &&
+                !GetDataLink()->GetModifiedFlag())
                 ds->Cancel();
             else
-                FDataLink->UpdateData();
+                GetDataLink()->UpdateData();
         } catch (...) {
             SetFocus();
             throw;

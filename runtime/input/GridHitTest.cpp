@@ -10,8 +10,9 @@ TGridCoord TVeskCustomDBGrid::MouseCoord(int X, int Y) {
     TGridCoord cell = TCustomGrid::MouseCoord(X, Y);
     if (cell.X < 0 || cell.Y < 0) return cell;
     const int data = RawToDataColumn(cell.X);
-    if (data >= 0 && data < FColumns->GetCount())
-        if (TVeskColumn* c = ColumnAtDepth(FColumns->GetColumn(data), cell.Y)) cell.X = DataToRawColumn(c->GetIndex());
+    if (data >= 0 && data < GetColumns()->GetCount())
+        if (TVeskColumn* c = ColumnAtDepth(GetColumns()->GetColumn(data), cell.Y))
+            cell.X = DataToRawColumn(c->GetIndex());
     return cell;
 }
 

@@ -17,58 +17,61 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysLocale.h"
 #include "runtime/grid/VeskBookmarkList.h"
-#include "runtime/grid/VeskCustomDBGrid.h"
+#include "runtime/grid/VeskCustomDBGridPrivate.h"
 
 namespace vesk {
 
 // --- steps ----------------------------------------------------------------------------------
 void TVeskCustomDBGrid::ClearSelection() {
-    if (!FOptions.Contains(dgMultiSelect)) return;
-    if (!FOptions.Contains(dgAutoUnselectOff)) FBookmarks->Clear();
-    FKeySelecting = false;
+    if (!FState->Frame.FOptions.Contains(dgMultiSelect)) return;
+    if (!FState->Frame.FOptions.Contains(dgAutoUnselectOff)) FState->Owned.FBookmarks->Clear();
+    FState->Input.FKeySelecting = false;
 }
 
 void TVeskCustomDBGrid::DoSelection(bool Select, int Direction, TShiftState Shift) {
     BeginUpdate();
     ScopeExit done([this] { EndUpdate(); });
     bool selectAfter = false;
-    if (FOptions.Contains(dgMultiSelect) && FDataLink->GetActive()) {
+    if (FState->Frame.FOptions.Contains(dgMultiSelect) && GetDataLink()->GetActive()) {
         if (Select && Shift.Contains(ssShift)) {
-            if (!FKeySelecting) {
-                SetSelectionAnchor(FBookmarks->CurrentRow());
-                FBookmarks->SetCurrentRowSelected(true);
-                FKeySelecting = true;
+            if (!FState->Input.FKeySelecting) {
+                SetSelectionAnchor(FState->Owned.FBookmarks->CurrentRow());
+                FState->Owned.FBookmarks->SetCurrentRowSelected(true);
+                FState->Input.FKeySelecting = true;
                 selectAfter = true;
             } else {
-                const int order = FBookmarks->Compare(FBookmarks->CurrentRow(), FSelectionAnchor);
+                const int order = FState->Owned.FBookmarks->Compare(FState->Owned.FBookmarks->CurrentRow(),
+                                                                    FState->Input.FSelectionAnchor);
                 const int side = order < 0 ? -1 : order > 0 ? 1 : 0;
-                if (side == -Direction) FBookmarks->SetCurrentRowSelected(false);  // back toward the anchor
+                if (side == -Direction)
+                    FState->Owned.FBookmarks->SetCurrentRowSelected(false);  // back toward the anchor
                 else selectAfter = true;
             }
         } else {
             ClearSelection();
         }
     }
-    FDataLink->MoveBy(Direction);
-    if (selectAfter) FBookmarks->SetCurrentRowSelected(true);
+    GetDataLink()->MoveBy(Direction);
+    if (selectAfter) FState->Owned.FBookmarks->SetCurrentRowSelected(true);
 }
 
 void TVeskCustomDBGrid::NextRow(bool Select, TShiftState Shift) {
-    TDataSet* ds = FDataLink->GetDataSet();
-    if (ds->GetState() == dsInsert && !ds->GetModified() && !FDataLink->GetModifiedFlag()) {
-        if (FDataLink->GetEOF()) return;
+    TDataSet* ds = GetDataLink()->GetDataSet();
+    if (ds->GetState() == dsInsert && !ds->GetModified() && !GetDataLink()->GetModifiedFlag()) {
+        if (GetDataLink()->GetEOF()) return;
         ds->Cancel();  // an untouched inserted record is dropped
     } else {
         DoSelection(Select, 1, Shift);
     }
-    if (!FOptions.Contains(dgAllowInsertOff) && FDataLink->GetEOF() && ds->CanModify() && !FReadOnly &&
-        FOptions.Contains(dgEditing))
+    if (!FState->Frame.FOptions.Contains(dgAllowInsertOff) && GetDataLink()->GetEOF() && ds->CanModify() &&
+        !FState->Input.FReadOnly && FState->Frame.FOptions.Contains(dgEditing))
         ds->Append();
 }
 
 void TVeskCustomDBGrid::PriorRow(bool Select, TShiftState Shift) {
-    TDataSet* ds = FDataLink->GetDataSet();
-    if (ds->GetState() == dsInsert && !ds->GetModified() && FDataLink->GetEOF() && !FDataLink->GetModifiedFlag())
+    TDataSet* ds = GetDataLink()->GetDataSet();
+    if (ds->GetState() == dsInsert && !ds->GetModified() && GetDataLink()->GetEOF() &&
+        !GetDataLink()->GetModifiedFlag())
         ds->Cancel();  // an untouched appended record is dropped
     else
         DoSelection(Select, -1, Shift);
@@ -84,8 +87,8 @@ void TVeskCustomDBGrid::Tab(bool Forward) {
         col += Forward ? 1 : -1;
         if (col >= GetColCount()) {
             NextRow(false, {});
-            col = FIndicatorOffset;
-        } else if (col < FIndicatorOffset + FFixedCols) {
+            col = FState->Layout.FIndicatorOffset;
+        } else if (col < FState->Layout.FIndicatorOffset + FState->Layout.FFixedCols) {
             PriorRow(false, {});
             col = GetColCount() - 1;
         }
@@ -98,8 +101,9 @@ void TVeskCustomDBGrid::Tab(bool Forward) {
 }
 
 bool TVeskCustomDBGrid::ConfirmDelete() {
-    const char* question = FBookmarks->GetCount() > 1 ? SDeleteMultipleRecordsQuestion : SDeleteRecordQuestion;
-    if (!FOptions.Contains(dgConfirmDelete)) return true;
+    const char* question =
+        FState->Owned.FBookmarks->GetCount() > 1 ? SDeleteMultipleRecordsQuestion : SDeleteRecordQuestion;
+    if (!FState->Frame.FOptions.Contains(dgConfirmDelete)) return true;
     return MessageDlg(question, mtConfirmation, mbOKCancel, 0) != mrCancel;
 }
 
@@ -115,16 +119,16 @@ void TVeskCustomDBGrid::ScrollHorz(Word Code) {
 
 // --- keys -----------------------------------------------------------------------------------
 void TVeskCustomDBGrid::KeyDown(Word& Key, TShiftState Shift) {
-    FHintPauseKind = 0;
+    FState->Hints.FHintPauseKind = hpNone;
     if (OnKeyDown) OnKeyDown(this, Key, Shift);
-    if (Key == 0 || !FDataLink->GetActive() || !CanGridAcceptKey(Key, Shift)) return;
+    if (Key == 0 || !GetDataLink()->GetActive() || !CanGridAcceptKey(Key, Shift)) return;
     if (UseRightToLeftAlignment()) {
         if (Key == VK_LEFT) Key = VK_RIGHT;
         else if (Key == VK_RIGHT) Key = VK_LEFT;
     }
-    TDataSet* ds = FDataLink->GetDataSet();
-    const bool singleColumn = GetColCount() == FIndicatorOffset + 1;
-    const bool rowSelect = FOptions.Contains(dgRowSelect);
+    TDataSet* ds = GetDataLink()->GetDataSet();
+    const bool singleColumn = GetColCount() == FState->Layout.FIndicatorOffset + 1;
+    const bool rowSelect = FState->Frame.FOptions.Contains(dgRowSelect);
     if (Shift.Contains(ssCtrl)) {
         switch (Key) {
             case VK_PRIOR: case VK_NEXT: case VK_END: case VK_HOME: case VK_UP: case VK_DOWN: ClearSelection(); break;
@@ -132,33 +136,39 @@ void TVeskCustomDBGrid::KeyDown(Word& Key, TShiftState Shift) {
         }
         switch (Key) {
             case VK_UP:
-            case VK_PRIOR: FDataLink->MoveBy(-FDataLink->GetActiveRecord()); break;
+            case VK_PRIOR:
+                GetDataLink()->MoveBy(-GetDataLink()->GetActiveRecord());
+                break;
             case VK_DOWN:
-            case VK_NEXT: FDataLink->MoveBy(FDataLink->GetBufferCount() - FDataLink->GetActiveRecord() - 1); break;
+            case VK_NEXT:
+                GetDataLink()->MoveBy(GetDataLink()->GetBufferCount() - GetDataLink()->GetActiveRecord() - 1);
+                break;
             case VK_HOME: {
-                ++FRowCountLock;
-                ScopeExit unlock([this] { --FRowCountLock; });
+                ++FState->Frame.FRowCountLock;
+                ScopeExit unlock([this] { --FState->Frame.FRowCountLock; });
                 ds->First();
                 break;
             }
             case VK_END: {
-                ++FRowCountLock;
-                ScopeExit unlock([this] { --FRowCountLock; });
+                ++FState->Frame.FRowCountLock;
+                ScopeExit unlock([this] { --FState->Frame.FRowCountLock; });
                 ds->Last();
                 break;
             }
             case VK_LEFT:
                 if (RowScroll()) ScrollHorz(SB_PAGELEFT);
-                else MoveCol(FIndicatorOffset, 1);
+                else
+                    MoveCol(FState->Layout.FIndicatorOffset, 1);
                 break;
             case VK_RIGHT:
                 if (RowScroll()) ScrollHorz(SB_PAGERIGHT);
                 else MoveCol(GetColCount() - 1, -1);
                 break;
             case VK_DELETE:
-                if (!FOptions.Contains(dgAllowDeleteOff) && !FReadOnly && !ds->IsEmpty() && ds->CanModify() &&
-                    ConfirmDelete()) {
-                    if (FBookmarks->GetCount() > 0) FBookmarks->Delete();
+                if (!FState->Frame.FOptions.Contains(dgAllowDeleteOff) && !FState->Input.FReadOnly && !ds->IsEmpty() &&
+                    ds->CanModify() && ConfirmDelete()) {
+                    if (FState->Owned.FBookmarks->GetCount() > 0)
+                        FState->Owned.FBookmarks->Delete();
                     else ds->Delete();
                 }
                 break;
@@ -171,18 +181,18 @@ void TVeskCustomDBGrid::KeyDown(Word& Key, TShiftState Shift) {
             if (!Shift.Contains(ssAlt)) Tab(!Shift.Contains(ssShift));
             break;
         case VK_ESCAPE:
-            if (SysLocale.PriLangID == LANG_KOREAN) FEscapePressed = true;
-            FDataLink->Reset();
+            if (SysLocale.PriLangID == LANG_KOREAN) FState->Input.FEscapePressed = true;
+            GetDataLink()->Reset();
             ClearSelection();
-            if (!FOptions.Contains(dgAlwaysShowEditor)) HideEditor();
+            if (!FState->Frame.FOptions.Contains(dgAlwaysShowEditor)) HideEditor();
             break;
         case VK_PRIOR:
             ClearSelection();
-            FDataLink->MoveBy(-GetVisibleRowCount());
+            GetDataLink()->MoveBy(-GetVisibleRowCount());
             break;
         case VK_NEXT:
             ClearSelection();
-            FDataLink->MoveBy(GetVisibleRowCount());
+            GetDataLink()->MoveBy(GetVisibleRowCount());
             break;
         case VK_HOME:
             if (RowScroll()) {
@@ -191,7 +201,7 @@ void TVeskCustomDBGrid::KeyDown(Word& Key, TShiftState Shift) {
                 ClearSelection();
                 ds->First();
             } else {
-                MoveCol(FIndicatorOffset, 1);
+                MoveCol(FState->Layout.FIndicatorOffset, 1);
             }
             break;
         case VK_END:
@@ -217,7 +227,8 @@ void TVeskCustomDBGrid::KeyDown(Word& Key, TShiftState Shift) {
         case VK_UP: PriorRow(true, Shift); break;
         case VK_DOWN: NextRow(true, Shift); break;
         case VK_INSERT:
-            if (!FOptions.Contains(dgAllowInsertOff) && ds->CanModify() && !FReadOnly && FOptions.Contains(dgEditing)) {
+            if (!FState->Frame.FOptions.Contains(dgAllowInsertOff) && ds->CanModify() && !FState->Input.FReadOnly &&
+                FState->Frame.FOptions.Contains(dgEditing)) {
                 ClearSelection();
                 ds->Insert();
             }
@@ -228,15 +239,16 @@ void TVeskCustomDBGrid::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TVeskCustomDBGrid::KeyPress(TKeyChar& Key) {
-    FEscapePressed = false;
+    FState->Input.FEscapePressed = false;
     TVeskColumn* column = CurrentColumn();
-    if (column && column->GetCheckBox() && column->GetCheckBoxToggle() != ctCustomToggle && (Key == U'\r' || Key == U' ') &&
-        (!column->GetField() || FOptions.Contains(dgEditing)) && column->GetShowEdit()) {
+    if (column && column->GetCheckBox() && column->GetCheckBoxToggle() != ctCustomToggle &&
+        (Key == U'\r' || Key == U' ') && (!column->GetField() || FState->Frame.FOptions.Contains(dgEditing)) &&
+        column->GetShowEdit()) {
         column->ToggleCheckBoxValue();
         Key = 0;
         return;
     }
-    if (!FOptions.Contains(dgAlwaysShowEditor) && Key == U'\r') FDataLink->UpdateData();
+    if (!FState->Frame.FOptions.Contains(dgAlwaysShowEditor) && Key == U'\r') GetDataLink()->UpdateData();
     TCustomGrid::KeyPress(Key);
 }
 
@@ -244,7 +256,7 @@ void TVeskCustomDBGrid::WMChar(TMessage& Message) {
     const auto ch = static_cast<TKeyChar>(Message.WParam);
     TVeskColumn* column = CurrentColumn();
     // Typing never opens an editor in a column that cannot show one.
-    if (FOptions.Contains(dgEditing) && column &&
+    if (FState->Frame.FOptions.Contains(dgEditing) && column &&
         (!column->GetShowEdit() || column->GetCheckBox() || column->GetAutoNumber()) && (ch == 8 || ch >= 32)) {
         DoKeyPress(Message);
         return;
@@ -254,9 +266,9 @@ void TVeskCustomDBGrid::WMChar(TMessage& Message) {
 
 // --- input methods --------------------------------------------------------------------------
 void TVeskCustomDBGrid::SetIme() {
-    if (!SysLocale.FarEast || FColumns->GetCount() == 0) return;
-    TImeName name = FGridImeName;
-    TImeMode mode = FGridImeMode;
+    if (!SysLocale.FarEast || GetColumns()->GetCount() == 0) return;
+    TImeName name = FState->Input.FGridImeName;
+    TImeMode mode = FState->Input.FGridImeMode;
     if (TVeskColumn* column = CurrentColumn()) {
         if (column->IsImeNameStored()) name = column->GetImeName();
         if (column->IsImeModeStored()) mode = column->GetImeMode();

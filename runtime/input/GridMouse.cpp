@@ -24,14 +24,14 @@
 #include "platform/controls/Forms.h"
 #include "platform/rtl/ScopeExit.h"
 #include "runtime/grid/VeskBookmarkList.h"
-#include "runtime/grid/VeskCustomDBGrid.h"
+#include "runtime/grid/VeskCustomDBGridPrivate.h"
 #include "runtime/input/DBGridInplaceEdit.h"
 
 namespace vesk {
 
 TVeskColumn* TVeskCustomDBGrid::RawColumn(int RawCol) const {
     const int data = RawToDataColumn(RawCol);
-    return data >= 0 && data < FColumns->GetCount() ? FColumns->GetColumn(data) : nullptr;
+    return data >= 0 && data < GetColumns()->GetCount() ? GetColumns()->GetColumn(data) : nullptr;
 }
 
 TVeskColumn* TVeskCustomDBGrid::CurrentColumn() const { return RawColumn(GetCol()); }
@@ -49,7 +49,7 @@ void TVeskCustomDBGrid::WMRButtonDown(TMessage& Message) {
 
 void TVeskCustomDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     if (!AcquireFocus()) return;
-    FHintPauseKind = 0;
+    FState->Hints.FHintPauseKind = hpNone;
     if (auto* editor = dynamic_cast<TDBGridInplaceEdit*>(GetInplaceEditor())) editor->SetLastCol(-1);
     const bool designing = GetComponentState().Contains(csDesigning);
 
@@ -59,7 +59,7 @@ void TVeskCustomDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X,
         return;
     }
     if (Sizing(X, Y)) {
-        FDataLink->UpdateData();
+        GetDataLink()->UpdateData();
         TCustomGrid::MouseDown(Button, Shift, X, Y);
         return;
     }
@@ -68,8 +68,8 @@ void TVeskCustomDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X,
         TCustomGrid::MouseDown(Button, Shift, X, Y);
         return;
     }
-    const bool titleRow = cell.Y < FTitleOffset;
-    if (GetDragKind() == dkDock && cell.X < FIndicatorOffset && titleRow && !designing) {
+    const bool titleRow = cell.Y < FState->Layout.FTitleOffset;
+    if (GetDragKind() == dkDock && cell.X < FState->Layout.FIndicatorOffset && titleRow && !designing) {
         BeginDrag(false, -1);
         return;
     }
@@ -80,43 +80,45 @@ void TVeskCustomDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X,
         UpdateDesigner();
         return;
     }
-    if (FOptions.Contains(dgTitleButtons) && Button == mbLeft && titleRow && !designing) {
-        FPressedCol = cell.X;
-        FPressedColumn = cell.X < FIndicatorOffset ? nullptr : RawColumn(cell.X);
-        const bool button = FPressedColumn ? FPressedColumn->GetTitle()->GetButton() && HeaderRow(Y, FPressedColumn) < 0
-                                           : cell.X < FIndicatorOffset && FFillerButton;
+    if (FState->Frame.FOptions.Contains(dgTitleButtons) && Button == mbLeft && titleRow && !designing) {
+        FState->Buttons.FPressedCol = cell.X;
+        FState->Buttons.FPressedColumn = cell.X < FState->Layout.FIndicatorOffset ? nullptr : RawColumn(cell.X);
+        const bool button = FState->Buttons.FPressedColumn
+                                ? FState->Buttons.FPressedColumn->GetTitle()->GetButton() &&
+                                      HeaderRow(Y, FState->Buttons.FPressedColumn) < 0
+                                : cell.X < FState->Layout.FIndicatorOffset && FState->Look.FFillerButton;
         if (button) {
             SetMouseCapture(true);
-            FTracking = true;
-            FTrackPoint = TPoint(X, Y);
+            FState->Buttons.FTracking = true;
+            FState->Buttons.FTrackPoint = TPoint(X, Y);
             TrackButton(X, Y);
             return;
         }
-        if (FOptions.Contains(dgRightMoving)) return;
+        if (FState->Frame.FOptions.Contains(dgRightMoving)) return;
     }
-    if ((designing || FOptions.Contains(dgColumnResize)) && titleRow) {
-        if (FOptions.Contains(dgRightMoving)) {
+    if ((designing || FState->Frame.FOptions.Contains(dgColumnResize)) && titleRow) {
+        if (FState->Frame.FOptions.Contains(dgRightMoving)) {
             if (Button != mbRight) return;
             Button = mbLeft;
         }
-        FDataLink->UpdateData();
+        GetDataLink()->UpdateData();
         TCustomGrid::MouseDown(Button, Shift, X, Y);
         return;
     }
-    if (FDataLink->GetActive()) {
+    if (GetDataLink()->GetActive()) {
         BeginUpdate();
         ScopeExit done([this] { EndUpdate(); });
-        FDataLink->UpdateData();
+        GetDataLink()->UpdateData();
         HideEditor();
         int oldCol = GetCol();
         const int oldRow = GetRow();
-        if (cell.Y >= FTitleOffset && cell.Y != oldRow) FDataLink->MoveBy(cell.Y - oldRow);
-        if (!RowScroll() && cell.X >= FIndicatorOffset + FFixedCols) MoveCol(cell.X, 0);
-        if (Button == mbLeft && FOptions.Contains(dgMultiSelect) && FDataLink->GetActive()) {
-            FKeySelecting = false;
+        if (cell.Y >= FState->Layout.FTitleOffset && cell.Y != oldRow) GetDataLink()->MoveBy(cell.Y - oldRow);
+        if (!RowScroll() && cell.X >= FState->Layout.FIndicatorOffset + FState->Layout.FFixedCols) MoveCol(cell.X, 0);
+        if (Button == mbLeft && FState->Frame.FOptions.Contains(dgMultiSelect) && GetDataLink()->GetActive()) {
+            FState->Input.FKeySelecting = false;
             const bool shift = Shift.Contains(ssShift), alt = Shift.Contains(ssAlt), ctrl = Shift.Contains(ssCtrl);
-            const bool extended = FOptions.Contains(dgExtendedSelect);
-            const bool keepSelection = FOptions.Contains(dgAutoUnselectOff);
+            const bool extended = FState->Frame.FOptions.Contains(dgExtendedSelect);
+            const bool keepSelection = FState->Frame.FOptions.Contains(dgAutoUnselectOff);
             if (extended && shift && alt) {
                 SelectAll();
             } else if (extended && alt && ctrl) {
@@ -128,35 +130,36 @@ void TVeskCustomDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X,
             } else if (extended && shift) {
                 SelectRows();
             } else if (ctrl) {
-                FBookmarks->SetCurrentRowSelected(!FBookmarks->GetCurrentRowSelected());
-                SetSelectionAnchor(FBookmarks->CurrentRow());
+                FState->Owned.FBookmarks->SetCurrentRowSelected(!FState->Owned.FBookmarks->GetCurrentRowSelected());
+                SetSelectionAnchor(FState->Owned.FBookmarks->CurrentRow());
             } else if (!keepSelection) {
-                FBookmarks->Clear();
-                FBookmarks->SetCurrentRowSelected(true);
-                SetSelectionAnchor(FBookmarks->CurrentRow());
+                FState->Owned.FBookmarks->Clear();
+                FState->Owned.FBookmarks->SetCurrentRowSelected(true);
+                SetSelectionAnchor(FState->Owned.FBookmarks->CurrentRow());
             }
         }
-        if ((FOptions.Contains(dgAutoUnselectOff) || FOptions.Contains(dgExtendedSelect)) &&
+        if ((FState->Frame.FOptions.Contains(dgAutoUnselectOff) || FState->Frame.FOptions.Contains(dgExtendedSelect)) &&
             (Shift.Contains(ssShift) || Shift.Contains(ssAlt) || Shift.Contains(ssCtrl)))
             oldCol = -1;
         TVeskColumn* column = CurrentColumn();
         const bool sameCell = cell.X == oldCol && cell.Y == oldRow;
         const bool checkBoxCell = column && column->GetCheckBox() &&
-                                  (!column->GetField() || FOptions.Contains(dgEditing)) && column->GetShowEdit();
+                                  (!column->GetField() || FState->Frame.FOptions.Contains(dgEditing)) &&
+                                  column->GetShowEdit();
         if (Button == mbLeft && sameCell && checkBoxCell) {
             if (column->GetCheckBoxToggle() == ctSelectClick) column->ToggleCheckBoxValue();
-        } else if (Button == mbLeft &&
-                   ((sameCell && column && !column->GetCheckBox() && column->GetShowEdit()) ||
-                    FOptions.Contains(dgAlwaysShowEditor))) {
+        } else if (Button == mbLeft && ((sameCell && column && !column->GetCheckBox() && column->GetShowEdit()) ||
+                                        FState->Frame.FOptions.Contains(dgAlwaysShowEditor))) {
             ShowEditor();
             if (CanEditShow()) return;
         } else {
             InvalidateEditor();
         }
     }
-    if (FDragRows && GetDragKind() == dkDrag && Button == mbLeft && cell.Y >= FTitleOffset &&
-        cell.X >= FIndicatorOffset + FFixedCols && !designing) {
-        SetDragCursor(FBookmarks->GetCount() > 1 ? crMultiDrag : crDrag);
+    if (FState->Input.FDragRows && GetDragKind() == dkDrag && Button == mbLeft &&
+        cell.Y >= FState->Layout.FTitleOffset &&
+        cell.X >= FState->Layout.FIndicatorOffset + FState->Layout.FFixedCols && !designing) {
+        SetDragCursor(FState->Owned.FBookmarks->GetCount() > 1 ? crMultiDrag : crDrag);
         BeginDrag(false, -1);
         return;
     }
@@ -165,57 +168,62 @@ void TVeskCustomDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X,
 
 // --- moves and title buttons ----------------------------------------------------------------
 void TVeskCustomDBGrid::MouseMove(TShiftState Shift, int X, int Y) {
-    if (FTracking) TrackButton(X, Y);
+    if (FState->Buttons.FTracking) TrackButton(X, Y);
     UpdateHotButtons(X, Y);
     TCustomGrid::MouseMove(Shift, X, Y);
 }
 
 void TVeskCustomDBGrid::TrackButton(int X, int Y) {
-    if (FOptions.Contains(dgColumnResize) && !FOptions.Contains(dgRightMoving) && X >= 0 && Y >= 0 &&
-        FPressedCol >= FIndicatorOffset + FFixedCols && std::abs(X - FTrackPoint.X) > Mouse->GetDragThreshold()) {
+    if (FState->Frame.FOptions.Contains(dgColumnResize) && !FState->Frame.FOptions.Contains(dgRightMoving) && X >= 0 &&
+        Y >= 0 && FState->Buttons.FPressedCol >= FState->Layout.FIndicatorOffset + FState->Layout.FFixedCols &&
+        std::abs(X - FState->Buttons.FTrackPoint.X) > Mouse->GetDragThreshold()) {
         // A sideways drag of a title moves its column, from where the press was.
         StopTracking();
-        TCustomGrid::MouseDown(mbLeft, {}, FTrackPoint.X, FTrackPoint.Y);
+        TCustomGrid::MouseDown(mbLeft, {}, FState->Buttons.FTrackPoint.X, FState->Buttons.FTrackPoint.Y);
         if (GetGridState() == gsColMoving) SetMouseCapture(true);
         return;
     }
     bool pressed = false;
     if (X >= 0 && Y >= 0) {
         const TGridCoord cell = MouseCoord(X, Y);
-        pressed = cell.X == FPressedCol && cell.Y >= 0 && cell.Y < FTitleOffset && HeaderRow(Y, FPressedColumn) < 0;
+        pressed = cell.X == FState->Buttons.FPressedCol && cell.Y >= 0 && cell.Y < FState->Layout.FTitleOffset &&
+                  HeaderRow(Y, FState->Buttons.FPressedColumn) < 0;
     }
-    if (pressed == FButtonPressed) return;
-    FButtonPressed = pressed;
+    if (pressed == FState->Buttons.FButtonPressed) return;
+    FState->Buttons.FButtonPressed = pressed;
     InvalidateTitles();
 }
 
 void TVeskCustomDBGrid::StopTracking() {
-    if (!FTracking) return;
+    if (!FState->Buttons.FTracking) return;
     TrackButton(-1, -1);
-    FTracking = false;
+    FState->Buttons.FTracking = false;
     SetMouseCapture(false);
 }
 
 void TVeskCustomDBGrid::UpdateHotButtons(int X, int Y) {
     const TGridState state = GetGridState();
-    if (GetComponentState().Contains(csDesigning) || FTracking || state == gsColSizing || state == gsRowSizing ||
-        state == gsColMoving)
+    if (GetComponentState().Contains(csDesigning) || FState->Buttons.FTracking || state == gsColSizing ||
+        state == gsRowSizing || state == gsColMoving)
         return;
     bool hot = false;
     TVeskColumn* hotColumn = nullptr;
-    if (FOptions.Contains(dgTitleButtons) && FOptions.Contains(dgHotButtons) && X >= 0 && Y >= 0) {
+    if (FState->Frame.FOptions.Contains(dgTitleButtons) && FState->Frame.FOptions.Contains(dgHotButtons) && X >= 0 &&
+        Y >= 0) {
         const TGridCoord cell = MouseCoord(X, Y);
-        if (cell.X >= 0 && cell.Y >= 0 && cell.Y < FTitleOffset) {
-            if (cell.X < FIndicatorOffset) {
-                hot = FFillerButton;
+        if (cell.X >= 0 && cell.Y >= 0 && cell.Y < FState->Layout.FTitleOffset) {
+            if (cell.X < FState->Layout.FIndicatorOffset) {
+                hot = FState->Look.FFillerButton;
             } else if ((hotColumn = RawColumn(cell.X))) {
                 hot = hotColumn->GetTitle()->GetButton() && HeaderRow(Y, hotColumn) < 0;
             }
         }
     }
-    if (hot == FHotButton && (!hot || hotColumn == FPressedColumn)) return;
-    FHotButton = hot;
-    if (hot) FPressedColumn = hotColumn;
+    TVeskCustomDBGridPrivate::TTitleButtons& buttons = FState->Buttons;
+    if (!hot) hotColumn = nullptr;
+    if (hot == buttons.FHotButton && hotColumn == buttons.FHotColumn) return;
+    buttons.FHotButton = hot;
+    buttons.FHotColumn = hotColumn;
     InvalidateTitles();
 }
 
@@ -225,15 +233,15 @@ void TVeskCustomDBGrid::WMCancelMode(TMessage& Message) {
 }
 
 void TVeskCustomDBGrid::CMMouseLeave(TMessage& Message) {
-    TControl::SetHint(FGridHint);
-    FHintPauseKind = 0;
+    TControl::SetHint(FState->Hints.FGridHint);
+    FState->Hints.FHintPauseKind = hpNone;
     UpdateHotButtons(-1, -1);
     TCustomGrid::CMMouseLeave(Message);
 }
 
 // --- release --------------------------------------------------------------------------------
 void TVeskCustomDBGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    const bool wasTracking = FTracking;
+    const bool wasTracking = FState->Buttons.FTracking;
     StopTracking();
     UpdateHotButtons(-1, -1);
     const TGridState state = GetGridState();
@@ -242,33 +250,36 @@ void TVeskCustomDBGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, i
     if (TInplaceEdit* editor = GetInplaceEditor())
         if (editor->GetVisible() && editor->GetBoundsRect().Contains(TPoint(X, Y))) return;
     const TGridCoord cell = MouseCoord(X, Y);
-    TVeskColumn* column = cell.X < FIndicatorOffset ? nullptr : RawColumn(cell.X);
+    TVeskColumn* column = cell.X < FState->Layout.FIndicatorOffset ? nullptr : RawColumn(cell.X);
     if (Button != mbLeft || cell.X < 0 || cell.Y < 0) return;
     const bool exclusive = !Shift.Contains(ssCtrl);
     auto toggleAndClick = [this, exclusive](TVeskColumn* c) {
-        if (FOptions.Contains(dgMarkerAutoToggle) && c->GetTitle()->GetAutoToggle()) c->GetTitle()->ToggleMarker(exclusive);
+        if (FState->Frame.FOptions.Contains(dgMarkerAutoToggle) && c->GetTitle()->GetAutoToggle())
+            c->GetTitle()->ToggleMarker(exclusive);
         TitleClick(c);
     };
-    if (cell.Y >= FTitleOffset) {
-        if (FOptions.Contains(dgTitleButtons) && wasTracking) return;
-        if (cell.X < FIndicatorOffset) IndicatorClick();
-        else if (RowScroll() || cell.X < FIndicatorOffset + FFixedCols) CellClick(column);
+    if (cell.Y >= FState->Layout.FTitleOffset) {
+        if (FState->Frame.FOptions.Contains(dgTitleButtons) && wasTracking) return;
+        if (cell.X < FState->Layout.FIndicatorOffset)
+            IndicatorClick();
+        else if (RowScroll() || cell.X < FState->Layout.FIndicatorOffset + FState->Layout.FFixedCols)
+            CellClick(column);
         else CellClick(CurrentColumn());
         return;
     }
-    if (FOptions.Contains(dgTitleButtons)) {
-        if (cell.X != FPressedCol || X < 0 || Y < 0) return;
-        if (!FPressedColumn) {
-            if (wasTracking && cell.X < FIndicatorOffset) FillerClick();
-        } else if (const int row = HeaderRow(Y, FPressedColumn); row >= 0) {
-            if (!wasTracking) HeaderClick(FPressedColumn, row);
+    if (FState->Frame.FOptions.Contains(dgTitleButtons)) {
+        if (cell.X != FState->Buttons.FPressedCol || X < 0 || Y < 0) return;
+        if (!FState->Buttons.FPressedColumn) {
+            if (wasTracking && cell.X < FState->Layout.FIndicatorOffset) FillerClick();
+        } else if (const int row = HeaderRow(Y, FState->Buttons.FPressedColumn); row >= 0) {
+            if (!wasTracking) HeaderClick(FState->Buttons.FPressedColumn, row);
         } else if (wasTracking) {
-            toggleAndClick(FPressedColumn);
+            toggleAndClick(FState->Buttons.FPressedColumn);
         }
         return;
     }
     if (X < 0 || Y < 0) return;
-    if (cell.X < FIndicatorOffset) {
+    if (cell.X < FState->Layout.FIndicatorOffset) {
         FillerClick();
     } else if (column) {
         if (const int row = HeaderRow(Y, column); row >= 0) HeaderClick(column, row);
@@ -278,8 +289,8 @@ void TVeskCustomDBGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, i
 
 // --- the current column ---------------------------------------------------------------------
 void TVeskCustomDBGrid::MoveCol(int RawCol, int Direction) {
-    FDataLink->UpdateData();
-    const int first = FIndicatorOffset + FFixedCols;
+    GetDataLink()->UpdateData();
+    const int first = FState->Layout.FIndicatorOffset + FState->Layout.FFixedCols;
     if (RawCol >= GetColCount()) RawCol = GetColCount() - 1;
     if (RawCol < first) RawCol = first;
     if (Direction != 0) {
@@ -287,40 +298,41 @@ void TVeskCustomDBGrid::MoveCol(int RawCol, int Direction) {
         if (RawCol < first || RawCol >= GetColCount()) return;
     }
     if (RawCol == GetCol()) return;
-    if (!FInColExit) {
+    if (!FState->Input.FInColExit) {
         const int before = GetCol();
         {
-            TRestoreGuard<bool> guard(FInColExit, true);
+            TRestoreGuard<bool> guard(FState->Input.FInColExit, true);
             ColExit();
         }
         if (GetCol() != before) return;
     }
-    if (!FOptions.Contains(dgAlwaysShowEditor)) HideEditor();
+    if (!FState->Frame.FOptions.Contains(dgAlwaysShowEditor)) HideEditor();
     TCustomGrid::SetCol(RawCol);
     ColEnter();
 }
 
 // --- moving and sizing columns --------------------------------------------------------------
 void TVeskCustomDBGrid::ColumnMoved(int FromIndex, int ToIndex) {
-    if (FSynchronizing) return;
+    if (FState->Master.FSynchronizing) return;
     bool accept = true;
     ColumnMoving(FromIndex, ToIndex, accept);
     if (!accept) {
-        TRestoreGuard<bool> guard(FSynchronizing, true);
+        TRestoreGuard<bool> guard(FState->Master.FSynchronizing, true);
         MoveColumn(ToIndex, FromIndex);
         return;
     }
     const int from = RawToDataColumn(FromIndex);
     const int to = RawToDataColumn(ToIndex);
     {
-        ++FRowCountLock;
-        ScopeExit unlock([this] { --FRowCountLock; });
-        if (from >= 0 && from < FColumns->GetCount() && to >= 0) FColumns->GetColumn(from)->SetIndex(to);
+        ++FState->Frame.FRowCountLock;
+        ScopeExit unlock([this] { --FState->Frame.FRowCountLock; });
+        if (from >= 0 && from < GetColumns()->GetCount() && to >= 0) GetColumns()->GetColumn(from)->SetIndex(to);
     }
     {
-        TRestoreGuard<bool> guard(FSynchronizing, true);
-        if (FManageGrid && std::max(from, to) < FManageGrid->FColumns->GetCount())
-            FManageGrid->ColumnMoved(FManageGrid->DataToRawColumn(from), FManageGrid->DataToRawColumn(to));
+        TRestoreGuard<bool> guard(FState->Master.FSynchronizing, true);
+        if (FState->Master.FManageGrid && std::max(from, to) < FState->Master.FManageGrid->GetColumns()->GetCount())
+            FState->Master.FManageGrid->ColumnMoved(FState->Master.FManageGrid->DataToRawColumn(from),
+                                                    FState->Master.FManageGrid->DataToRawColumn(to));
     }
     if (OnColumnMoved) OnColumnMoved(this, from, to);
 }
@@ -341,7 +353,7 @@ bool ObjectView(TVeskGridDataLink* Link) { return Link->GetDataSet() && Link->Ge
 void TVeskCustomDBGrid::CalcSizingState(int X, int Y, TGridState& State, int& Index, int& SizingPos, int& SizingOfs,
                                         TGridDrawInfo& FixedInfo) {
     TCustomGrid::CalcSizingState(X, Y, State, Index, SizingPos, SizingOfs, FixedInfo);
-    if (State != gsColSizing || !ObjectView(FDataLink.get())) return;
+    if (State != gsColSizing || !ObjectView(GetDataLink())) return;
     // A title row above a column's own depth belongs to its parent: no sizing from there.
     const TGridCoord cell = TCustomGrid::MouseCoord(X, Y);
     TVeskColumn* column = RawColumn(Index);
@@ -350,11 +362,12 @@ void TVeskCustomDBGrid::CalcSizingState(int X, int Y, TGridState& State, int& In
 
 bool TVeskCustomDBGrid::BeginColumnDrag(int& Origin, int& Destination, const TPoint& MousePt) {
     const bool result = TCustomGrid::BeginColumnDrag(Origin, Destination, MousePt);
-    if (!result || !ObjectView(FDataLink.get())) return result;
+    if (!result || !ObjectView(GetDataLink())) return result;
     TVeskColumn* column = RawColumn(Origin);
-    FDragColumn = column ? ColumnAtDepth(column, TCustomGrid::MouseCoord(MousePt.X, MousePt.Y).Y) : nullptr;
-    if (FDragColumn) {
-        Origin = DataToRawColumn(FDragColumn->GetIndex());
+    FState->Input.FDragColumn =
+        column ? ColumnAtDepth(column, TCustomGrid::MouseCoord(MousePt.X, MousePt.Y).Y) : nullptr;
+    if (FState->Input.FDragColumn) {
+        Origin = DataToRawColumn(FState->Input.FDragColumn->GetIndex());
         Destination = Origin;
     }
     return result;
@@ -362,26 +375,29 @@ bool TVeskCustomDBGrid::BeginColumnDrag(int& Origin, int& Destination, const TPo
 
 bool TVeskCustomDBGrid::CheckColumnDrag(int& Origin, int& Destination, const TPoint& MousePt) {
     const bool result = TCustomGrid::CheckColumnDrag(Origin, Destination, MousePt);
-    if (!result || Destination == Origin || !FDragColumn || !ObjectView(FDataLink.get())) return result;
-    const int count = FColumns->GetCount();
-    const int depth = FDragColumn->Depth();
-    auto atDepth = [&](int data) { return ColumnAtDepth(FColumns->GetColumn(std::clamp(data, 0, count - 1)), depth); };
-    TVeskColumn* parent = FDragColumn->GetParentColumn();
+    if (!result || Destination == Origin || !FState->Input.FDragColumn || !ObjectView(GetDataLink())) return result;
+    const int count = GetColumns()->GetCount();
+    const int depth = FState->Input.FDragColumn->Depth();
+    auto atDepth = [&](int data) {
+        return ColumnAtDepth(GetColumns()->GetColumn(std::clamp(data, 0, count - 1)), depth);
+    };
+    TVeskColumn* parent = FState->Input.FDragColumn->GetParentColumn();
     TVeskColumn* target = atDepth(RawToDataColumn(Destination));
     if (target->GetParentColumn() != parent) {
         // A column stays inside its own group: it lands at the group's edge.
         if (Destination < Origin) {
-            if (parent && parent->GetIndex() + 1 < count) target = FColumns->GetColumn(parent->GetIndex() + 1);
+            if (parent && parent->GetIndex() + 1 < count) target = GetColumns()->GetColumn(parent->GetIndex() + 1);
         } else {
             int i = target->GetIndex();
             while (i > 0 && target->GetParentColumn() != parent) target = atDepth(--i);
         }
     }
-    if (target->GetIndex() > FDragColumn->GetIndex()) {
+    if (target->GetIndex() > FState->Input.FDragColumn->GetIndex()) {
         // Past a group: after the whole of it.
         TVeskColumn* last = target;
-        for (int i = target->GetIndex() + 1; i < count && ColumnAtDepth(FColumns->GetColumn(i), depth) == target; ++i)
-            last = FColumns->GetColumn(i);
+        for (int i = target->GetIndex() + 1; i < count && ColumnAtDepth(GetColumns()->GetColumn(i), depth) == target;
+             ++i)
+            last = GetColumns()->GetColumn(i);
         target = last;
     }
     Destination = DataToRawColumn(target->GetIndex());
@@ -390,7 +406,7 @@ bool TVeskCustomDBGrid::CheckColumnDrag(int& Origin, int& Destination, const TPo
 
 bool TVeskCustomDBGrid::EndColumnDrag(int& Origin, int& Destination, const TPoint& MousePt) {
     const bool result = TCustomGrid::EndColumnDrag(Origin, Destination, MousePt);
-    FDragColumn = nullptr;
+    FState->Input.FDragColumn = nullptr;
     return result;
 }
 
@@ -411,20 +427,21 @@ void TVeskCustomDBGrid::DefaultHandler(TMessage& Message) {
     const TPoint p = PointFromLParam(Message.LParam);
     const TGridCoord cell = MouseCoord(p.X, p.Y);
     const bool outside = cell.X < 0 && cell.Y < 0;
-    const bool titleRow = !outside && cell.Y < FTitleOffset;
-    TVeskColumn* column = outside || cell.X < FIndicatorOffset ? nullptr : RawColumn(cell.X);
+    const bool titleRow = !outside && cell.Y < FState->Layout.FTitleOffset;
+    TVeskColumn* column = outside || cell.X < FState->Layout.FIndicatorOffset ? nullptr : RawColumn(cell.X);
     TPopupMenu* menu = nullptr;
     if (outside) {
         menu = GetPopupMenu();
-    } else if (cell.X < FIndicatorOffset) {
-        menu = titleRow ? FFillerPopupMenu : FIndicatorPopupMenu;
+    } else if (cell.X < FState->Layout.FIndicatorOffset) {
+        menu = titleRow ? FState->Refs.FFillerPopupMenu : FState->Refs.FIndicatorPopupMenu;
     } else if (!titleRow || !column) {
         menu = nullptr;
-    } else if (cell.X >= FIndicatorOffset + FFixedCols && FOptions.Contains(dgColumnResize) &&
-               FOptions.Contains(dgRightMoving)) {
+    } else if (cell.X >= FState->Layout.FIndicatorOffset + FState->Layout.FFixedCols &&
+               FState->Frame.FOptions.Contains(dgColumnResize) && FState->Frame.FOptions.Contains(dgRightMoving)) {
         menu = nullptr;  // the right button moves these columns
-    } else if (FOptions.Contains(dgTitleHeaders)) {
-        if (p.Y >= column->GetTitle()->GetHeaderRowCount() * FHeaderRowHeight) menu = column->GetTitle()->GetPopupMenu();
+    } else if (FState->Frame.FOptions.Contains(dgTitleHeaders)) {
+        if (p.Y >= column->GetTitle()->GetHeaderRowCount() * FState->Layout.FHeaderRowHeight)
+            menu = column->GetTitle()->GetPopupMenu();
     } else {
         menu = column->GetTitle()->GetPopupMenu();
     }
@@ -439,7 +456,8 @@ void TVeskCustomDBGrid::DefaultHandler(TMessage& Message) {
 
 // --- the form designer ----------------------------------------------------------------------
 bool TVeskCustomDBGrid::DesignSizingAllowed() const {
-    return FDataLink && (FColumns->GetState() == csCustomized || (FDataLink->GetActive() && !FDataLink->GetDefaultFields()));
+    return GetDataLink() && (GetColumns()->GetState() == csCustomized ||
+                             (GetDataLink()->GetActive() && !GetDataLink()->GetDefaultFields()));
 }
 
 void TVeskCustomDBGrid::CMDesignHitTest(TMessage& Message) {
@@ -448,7 +466,7 @@ void TVeskCustomDBGrid::CMDesignHitTest(TMessage& Message) {
     Message.Result = Sizing(p.X, p.Y) ? 1 : 0;
     if (Message.Result == 1 && !DesignSizingAllowed()) {
         Message.Result = 0;
-    } else if (Message.Result == 0 && FDataLink->GetActive() && FColumns->GetState() == csCustomized) {
+    } else if (Message.Result == 0 && GetDataLink()->GetActive() && GetColumns()->GetState() == csCustomized) {
         TVeskColumn* column = nullptr;
         if (PtInExpandButton(p.X, p.Y, column)) Message.Result = 1;
     }
@@ -465,7 +483,7 @@ void TVeskCustomDBGrid::WMSetCursor(TMessage& Message) {
 
 // --- the click methods ----------------------------------------------------------------------
 void TVeskCustomDBGrid::CellClick(TVeskColumn* Column) {
-    if (Column && Column->GetCheckBox() && (!Column->GetField() || FOptions.Contains(dgEditing)) &&
+    if (Column && Column->GetCheckBox() && (!Column->GetField() || FState->Frame.FOptions.Contains(dgEditing)) &&
         Column->GetShowEdit() && Column->GetCheckBoxToggle() == ctOnCellClick)
         Column->ToggleCheckBoxValue();
     if (OnCellClick) OnCellClick(Column);

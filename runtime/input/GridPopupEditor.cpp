@@ -71,7 +71,7 @@ void TVeskCustomDBGrid::ShowPopupEditor(TVeskColumn* Column, int X, int Y) {
         source->SetDataSet(nested);
         if (nested) nested->CheckBrowseMode();
         grid->SetDataSource(source);
-        grid->GetColumns()->SetState(FColumns->GetState());
+        grid->GetColumns()->SetState(GetColumns()->GetState());
         if (grid->GetColumns()->GetCount() > 0) grid->GetColumns()->GetColumn(0)->SetExpanded(true);
         grid->SetVisible(false);
         grid->SetFloatingDockSiteClass(TCustomDockForm::StaticClass());

@@ -3,84 +3,85 @@
 
 #include <algorithm>
 
-#include "runtime/grid/VeskCustomDBGrid.h"
+#include "runtime/grid/VeskCustomDBGridPrivate.h"
 #include "runtime/render/VeskGridStyle.h"
 
 namespace vesk {
 
 void TVeskCustomDBGrid::SetFillerColor(TColor Value) {
-    if (Value == FFillerColor) return;
-    FFillerColor = Value;
-    FFillerColorSet = true;
-    if (FOptions.Contains(dgTitles) && FOptions.Contains(dgIndicator)) InvalidateCell(0, 0);
+    if (Value == FState->Look.FFillerColor) return;
+    FState->Look.FFillerColor = Value;
+    FState->Look.FFillerColorSet = true;
+    if (FState->Frame.FOptions.Contains(dgTitles) && FState->Frame.FOptions.Contains(dgIndicator)) InvalidateCell(0, 0);
 }
 
 void TVeskCustomDBGrid::SetFillerIndex(int Value) {
-    if (Value == FFillerIndex) return;
-    FFillerIndex = Value;
-    if (FOptions.Contains(dgTitles) && FOptions.Contains(dgIndicator)) InvalidateCell(0, 0);
+    if (Value == FState->Look.FFillerIndex) return;
+    FState->Look.FFillerIndex = Value;
+    if (FState->Frame.FOptions.Contains(dgTitles) && FState->Frame.FOptions.Contains(dgIndicator)) InvalidateCell(0, 0);
 }
 
 void TVeskCustomDBGrid::SetFixedColor(TColor Value) {
     if (Value == GetFixedColor()) return;
-    if (!FFillerColorSet) FFillerColor = Value;
-    if (!FHeaderColorSet) FHeaderColor = Value;
+    if (!FState->Look.FFillerColorSet) FState->Look.FFillerColor = Value;
+    if (!FState->Look.FHeaderColorSet) FState->Look.FHeaderColor = Value;
     TCustomGrid::SetFixedColor(Value);
 }
 
 void TVeskCustomDBGrid::SetFixedCols(int Value) {
     Value = std::max(Value, 0);
-    if (Value == FFixedCols) return;
-    FFixedCols = Value;
+    if (Value == FState->Layout.FFixedCols) return;
+    FState->Layout.FFixedCols = Value;
     LayoutChanged();
     Synchronize();
 }
 
 void TVeskCustomDBGrid::SetFixedStyle(TFixedStyle Value) {
-    if (Value == FFixedStyle) return;
-    FFixedStyle = Value;
+    if (Value == FState->Look.FFixedStyle) return;
+    FState->Look.FFixedStyle = Value;
     LayoutChanged();
 }
 
 void TVeskCustomDBGrid::SetFixedTheme(TFixedTheme Value) {
-    if (Value == FFixedTheme) return;
-    const bool reapply = (Value == ftNone || FFixedTheme == ftNone) && FGridStyle->GetVisualStyle() == vsDefault;
-    FFixedTheme = Value;
-    if (reapply) FGridStyle->SetVisualStyle(vsDefault);
+    if (Value == FState->Look.FFixedTheme) return;
+    const bool reapply =
+        (Value == ftNone || FState->Look.FFixedTheme == ftNone) && GetGridStyle()->GetVisualStyle() == vsDefault;
+    FState->Look.FFixedTheme = Value;
+    if (reapply) GetGridStyle()->SetVisualStyle(vsDefault);
     LayoutChanged();
 }
 
 void TVeskCustomDBGrid::SetGridStyle(TVeskGridStyle* Value) {
-    if (Value && Value != FGridStyle.get()) FGridStyle->CopyFrom(Value);
+    if (Value && Value != GetGridStyle()) GetGridStyle()->CopyFrom(Value);
 }
 
 void TVeskCustomDBGrid::SetHeaderColor(TColor Value) {
-    if (Value == FHeaderColor) return;
-    FHeaderColor = Value;
-    FHeaderColorSet = true;
-    if (FOptions.Contains(dgTitles) && FOptions.Contains(dgTitleHeaders)) LayoutChanged();
+    if (Value == FState->Look.FHeaderColor) return;
+    FState->Look.FHeaderColor = Value;
+    FState->Look.FHeaderColorSet = true;
+    if (FState->Frame.FOptions.Contains(dgTitles) && FState->Frame.FOptions.Contains(dgTitleHeaders)) LayoutChanged();
 }
 
 void TVeskCustomDBGrid::SetHeaderLinesCount(int Value) {
     if (Value <= 0) Value = 1;
-    if (Value == FHeaderLinesCount) return;
-    FHeaderLinesCount = Value;
-    if (FOptions.Contains(dgTitles) && FOptions.Contains(dgTitleHeaders)) LayoutChanged();
+    if (Value == FState->Look.FHeaderLinesCount) return;
+    FState->Look.FHeaderLinesCount = Value;
+    if (FState->Frame.FOptions.Contains(dgTitles) && FState->Frame.FOptions.Contains(dgTitleHeaders)) LayoutChanged();
 }
 
 void TVeskCustomDBGrid::SetTitleLinesCount(int Value) {
     if (Value <= 0) Value = 1;
-    if (Value == FTitleLinesCount) return;
-    FTitleLinesCount = Value;
-    if (FOptions.Contains(dgTitles)) LayoutChanged();
+    if (Value == FState->Look.FTitleLinesCount) return;
+    FState->Look.FTitleLinesCount = Value;
+    if (FState->Frame.FOptions.Contains(dgTitles)) LayoutChanged();
 }
 
 void TVeskCustomDBGrid::SetIndicatorWidth(int Value) {
     Value = std::max(Value, 11);
-    if (Value == FIndicatorWidth) return;
-    FIndicatorWidth = Value;
+    if (Value == FState->Look.FIndicatorWidth) return;
+    FState->Look.FIndicatorWidth = Value;
     Synchronize();
-    if (FOptions.Contains(dgIndicator)) LayoutChanged();
+    if (FState->Frame.FOptions.Contains(dgIndicator)) LayoutChanged();
 }
 
 void TVeskCustomDBGrid::CalcImageIndex(TVeskColumn* Column, int& Index) {

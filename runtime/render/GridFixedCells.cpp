@@ -10,7 +10,7 @@
 #include "platform/graphics/GdiUtils.h"
 #include "platform/rtl/ScopeExit.h"
 #include "runtime/grid/VeskBookmarkList.h"
-#include "runtime/grid/VeskCustomDBGrid.h"
+#include "runtime/grid/VeskCustomDBGridPrivate.h"
 #include "runtime/render/DrawRoutines.h"
 
 namespace vesk {
@@ -28,19 +28,19 @@ constexpr int kLastMirroredIndicator = 5;
 }  // namespace
 
 bool TVeskCustomDBGrid::IsSelectionAnchorRow() {
-    return FOptions.Contains(dgMultiSelect) && FOptions.Contains(dgExtendedSelect) && LinkIsActive() &&
-           FDataLink->GetDataSet()->GetBookmarkStr() == FSelectionAnchor;
+    return FState->Frame.FOptions.Contains(dgMultiSelect) && FState->Frame.FOptions.Contains(dgExtendedSelect) &&
+           LinkIsActive() && GetDataLink()->GetDataSet()->GetBookmarkStr() == FState->Input.FSelectionAnchor;
 }
 
 void TVeskCustomDBGrid::DrawIndicatorImage(const TRect& Rect, int DataRow) {
     if (!LinkIsActive()) return;
-    const int oldActive = FDataLink->GetActiveRecord();
+    const int oldActive = GetDataLink()->GetActiveRecord();
     auto atRow = [this, DataRow, oldActive](auto&& Step) {
-        FDataLink->SetActiveRecord(DataRow);
-        FDrawnRecordOffset = DataRow - oldActive;
+        GetDataLink()->SetActiveRecord(DataRow);
+        FState->Rows.FDrawnRecordOffset = DataRow - oldActive;
         ScopeExit restore([this, oldActive] {
-            FDataLink->SetActiveRecord(oldActive);
-            FDrawnRecordOffset = 0;
+            GetDataLink()->SetActiveRecord(oldActive);
+            FState->Rows.FDrawnRecordOffset = 0;
         });
         Step();
     };
@@ -51,7 +51,7 @@ void TVeskCustomDBGrid::DrawIndicatorImage(const TRect& Rect, int DataRow) {
     });
     int index;
     if (oldActive == DataRow) {
-        switch (FDataLink->GetDataSet()->GetState()) {
+        switch (GetDataLink()->GetDataSet()->GetState()) {
             case dsBrowse: index = selected ? 4 : 0; break;
             case dsEdit: index = 1; break;
             case dsInsert: index = 2; break;
@@ -65,18 +65,19 @@ void TVeskCustomDBGrid::DrawIndicatorImage(const TRect& Rect, int DataRow) {
         else if (index == 3) index = 7;
     }
     atRow([&] { CalcImageIndex(nullptr, index); });
-    if (!FOptions.Contains(dgIndicatorMarkOff))
+    if (!FState->Frame.FOptions.Contains(dgIndicatorMarkOff))
         DrawCentred(GetCanvas(), GetIndicators(), index, Rect, index <= kLastMirroredIndicator);
-    if (oldActive == DataRow) FActiveIndicatorRow = FTitleOffset + DataRow;
+    if (oldActive == DataRow) FState->Rows.FActiveIndicatorRow = FState->Layout.FTitleOffset + DataRow;
 }
 
 void TVeskCustomDBGrid::DrawFillerImage(const TRect& Rect) {
     TRect r = Rect;
-    if (FButtonPressed && !FPressedColumn) r.Offset(1, 1);
-    if (FFillerIndex >= 0 && FTitleImages && FFillerIndex < FTitleImages->GetCount()) {
-        DrawCentred(GetCanvas(), FTitleImages, FFillerIndex, r, false);
-    } else if (FFillerIndex <= -2) {
-        const int i = -FFillerIndex - 2;
+    if (FState->Buttons.FButtonPressed && !FState->Buttons.FPressedColumn) r.Offset(1, 1);
+    if (FState->Look.FFillerIndex >= 0 && FState->Refs.FTitleImages &&
+        FState->Look.FFillerIndex < FState->Refs.FTitleImages->GetCount()) {
+        DrawCentred(GetCanvas(), FState->Refs.FTitleImages, FState->Look.FFillerIndex, r, false);
+    } else if (FState->Look.FFillerIndex <= -2) {
+        const int i = -FState->Look.FFillerIndex - 2;
         DrawCentred(GetCanvas(), GetIndicators(), i, r, i <= kLastMirroredIndicator);
     }
 }
@@ -85,11 +86,12 @@ void TVeskCustomDBGrid::DrawFixedEdges(TCanvas* Canvas, TRect& Rect, TVeskColumn
                                        TGridDrawState AState, int ARow) {
     if (!AState.Contains(gdFixed)) return;
     // The style's flags only count where the cell has its 3D edges (both kinds of lines).
-    const bool lines = FOptions.Contains(dgColLines) && FOptions.Contains(dgRowLines);
-    const bool soft = lines && (FFixedStyle == fsSoft || FFixedStyle == fsFlat || FFixedStyle == fsMild);
-    const bool flat = lines && (FFixedStyle == fsNice || FFixedStyle == fsFlat || FFixedStyle == fsFine ||
-                                FFixedStyle == fsMild);
-    const bool fine = lines && (FFixedStyle == fsFine || FFixedStyle == fsMild);
+    const bool lines = FState->Frame.FOptions.Contains(dgColLines) && FState->Frame.FOptions.Contains(dgRowLines);
+    const bool soft = lines && (FState->Look.FFixedStyle == fsSoft || FState->Look.FFixedStyle == fsFlat ||
+                                FState->Look.FFixedStyle == fsMild);
+    const bool flat = lines && (FState->Look.FFixedStyle == fsNice || FState->Look.FFixedStyle == fsFlat ||
+                                FState->Look.FFixedStyle == fsFine || FState->Look.FFixedStyle == fsMild);
+    const bool fine = lines && (FState->Look.FFixedStyle == fsFine || FState->Look.FFixedStyle == fsMild);
     HDC dc = Canvas->GetHandle();
     if (lines) {
         Rect.Inflate(1, 1);
@@ -102,8 +104,9 @@ void TVeskCustomDBGrid::DrawFixedEdges(TCanvas* Canvas, TRect& Rect, TVeskColumn
         DrawEdge(dc, Rect, BDR_RAISEDINNER, BF_BOTTOMRIGHT | (flat ? BF_FLAT : 0));
         DrawEdge(dc, Rect, BDR_RAISEDINNER, BF_TOPLEFT | (soft ? BF_SOFT : 0));
     }
-    if (!PressedLook || Column != FPressedColumn || !InTitleRow(ARow)) return;
-    if (FButtonPressed) {
+    const TVeskCustomDBGridPrivate::TTitleButtons& buttons = FState->Buttons;
+    if (!PressedLook || !InTitleRow(ARow)) return;
+    if (buttons.FButtonPressed && Column == buttons.FPressedColumn) {
         if (!fine) {
             Rect.Inflate(1, 1);
             DrawEdge(dc, Rect, BDR_RAISEDOUTER, BF_BOTTOMRIGHT);
@@ -111,7 +114,7 @@ void TVeskCustomDBGrid::DrawFixedEdges(TCanvas* Canvas, TRect& Rect, TVeskColumn
         }
         DrawEdge(dc, Rect, BDR_SUNKENINNER, BF_BOTTOMRIGHT);
         DrawEdge(dc, Rect, BDR_SUNKENINNER, BF_TOPLEFT);
-    } else if (FHotButton) {
+    } else if (buttons.FHotButton && Column == buttons.FHotColumn) {
         DrawFocusRect(dc, Rect);
     }
 }

@@ -17,7 +17,7 @@
 #include "platform/controls/Forms.h"
 #include "platform/graphics/GdiUtils.h"
 #include "platform/rtl/ScopeExit.h"
-#include "runtime/grid/VeskCustomDBGrid.h"
+#include "runtime/grid/VeskCustomDBGridPrivate.h"
 #include "runtime/render/DrawRoutines.h"
 
 namespace vesk {
@@ -174,7 +174,7 @@ bool Tooltip(TVeskCustomDBGrid* Grid, THintInfo& Info, TVeskColumn* Column, cons
 }  // namespace
 
 void TVeskCustomDBGrid::SetHint(const String& Value) {
-    FGridHint = Value;
+    FState->Hints.FGridHint = Value;
     TControl::SetHint(Value);
 }
 
@@ -191,20 +191,22 @@ void TVeskCustomDBGrid::CellHint(TVeskColumn* Column, int Index, THintCell HintC
 void TVeskCustomDBGrid::CMHintShowPause(TMessage& Message) {
     Integer* pause = TCMHintShowPause(Message).Pause();
     if (!pause) return;
-    if (FHintPauseKind == 1) *pause = Application->GetHintShortPause();
-    else if (FHintPauseKind == 2) *pause = Application->GetHintPause();
+    if (FState->Hints.FHintPauseKind == hpShortPause)
+        *pause = Application->GetHintShortPause();
+    else if (FState->Hints.FHintPauseKind == hpHintPause)
+        *pause = Application->GetHintPause();
 }
 
 String TVeskCustomDBGrid::GetCellText(int DataRow, TVeskColumn* Column) {
     if (!Column || !LinkIsActive()) return {};
     TField* field = Column->GetField();
-    if (!field || DataRow < 0 || DataRow >= FDataLink->GetRecordCount()) return {};
-    const int oldActive = FDataLink->GetActiveRecord();
-    FDataLink->SetActiveRecord(DataRow);
-    FDrawnRecordOffset = DataRow - oldActive;
+    if (!field || DataRow < 0 || DataRow >= GetDataLink()->GetRecordCount()) return {};
+    const int oldActive = GetDataLink()->GetActiveRecord();
+    GetDataLink()->SetActiveRecord(DataRow);
+    FState->Rows.FDrawnRecordOffset = DataRow - oldActive;
     ScopeExit restore([this, oldActive] {
-        FDataLink->SetActiveRecord(oldActive);
-        FDrawnRecordOffset = 0;
+        GetDataLink()->SetActiveRecord(oldActive);
+        FState->Rows.FDrawnRecordOffset = 0;
     });
     const TFieldType type = field->GetDataType();
     if (Column->GetShowBlob() && type == ftMemo) return ColGetText(Column, field->GetAsString(), tkDisplay);
@@ -217,13 +219,13 @@ String TVeskCustomDBGrid::GetCellText(int DataRow, TVeskColumn* Column) {
 void TVeskCustomDBGrid::CMHintShow(TMessage& Message) {
     THintInfo* info = TCMHintShow(Message).HintInfo();
     if (!info) return;
-    info->HintStr = FGridHint;
+    info->HintStr = FState->Hints.FGridHint;
     const TGridCoord cell = MouseCoord(info->CursorPos.X, info->CursorPos.Y);
     const int titleHeight = GetTitleHeight();
     const bool onCell = cell.X >= 0 && cell.Y >= 0;
     auto columnAt = [this](int RawCol) -> TVeskColumn* {
         const int data = RawToDataColumn(RawCol);
-        return data >= 0 && data < FColumns->GetCount() ? FColumns->GetColumn(data) : nullptr;
+        return data >= 0 && data < GetColumns()->GetCount() ? GetColumns()->GetColumn(data) : nullptr;
     };
     auto cellCursorRect = [this](int ACol, int ARow) {
         TRect r = CellRect(ACol, ARow);
@@ -234,34 +236,34 @@ void TVeskCustomDBGrid::CMHintShow(TMessage& Message) {
     // Shows the area's hint in a window or only puts it into the control's hint text.
     auto finish = [this, &Message, info](const String& Text, bool Show) {
         Message.Result = Show ? 0 : 1;
-        FHintPauseKind = Show ? 2 : 1;
+        FState->Hints.FHintPauseKind = Show ? hpHintPause : hpShortPause;
         info->HintStr = Text;
         TControl::SetHint(Text);
     };
 
     bool ran = false;
     bool goOn = true;
-    if (FOptions.Contains(dgTitles) && FHintOptions.Contains(hoTitleHints)) {
+    if (FState->Frame.FOptions.Contains(dgTitles) && FState->Hints.FHintOptions.Contains(hoTitleHints)) {
         ran = true;
-        FHintPauseKind = 2;
+        FState->Hints.FHintPauseKind = hpHintPause;
         Message.Result = 0;
         goOn = false;
-        if (onCell && cell.X >= 0 && cell.Y < FTitleOffset) {
+        if (onCell && cell.X >= 0 && cell.Y < FState->Layout.FTitleOffset) {
             info->CursorRect = cellCursorRect(cell.X, cell.Y);
             TVeskColumn* column = nullptr;
             int index = 0;
             THintCell hintCell;
             String text;
-            if (cell.X < FIndicatorOffset) {
+            if (cell.X < FState->Layout.FIndicatorOffset) {
                 hintCell = hcFiller;
-                text = FFillerHint;
+                text = FState->Hints.FFillerHint;
             } else {
                 hintCell = hcTitle;
                 column = columnAt(cell.X);
                 if (column) {
                     if (column->GetExpanded()) info->CursorRect.Right += column->GetExpandWidth();
                     TVeskColumnTitle* title = column->GetTitle();
-                    if (FOptions.Contains(dgTitleHeaders)) {
+                    if (FState->Frame.FOptions.Contains(dgTitleHeaders)) {
                         index = HeaderRow(info->CursorPos.Y, column);
                         if (index >= 0) {
                             hintCell = hcHeader;
@@ -271,7 +273,7 @@ void TVeskCustomDBGrid::CMHintShow(TMessage& Message) {
                             text = title->GetHeaderHintRows(index);
                             if (text.empty()) text = title->GetHeaderRows(index);
                         } else {
-                            info->CursorRect.Top += title->GetHeaderRowCount() * FHeaderRowHeight;
+                            info->CursorRect.Top += title->GetHeaderRowCount() * FState->Layout.FHeaderRowHeight;
                         }
                     }
                     if (hintCell == hcTitle) {
@@ -281,14 +283,14 @@ void TVeskCustomDBGrid::CMHintShow(TMessage& Message) {
                 }
             }
             CellHint(column, index, hintCell, text);
-            finish(text, FHintOptions.Contains(hoShowTitleHints));
+            finish(text, FState->Hints.FHintOptions.Contains(hoShowTitleHints));
             return;
         }
         if (info->CursorPos.Y < titleHeight) {
             Message.Result = 1;
             return;
         }
-        if (FHintOptions.Contains(hoShowToolTips) || FHintOptions.Contains(hoDataHints)) {
+        if (FState->Hints.FHintOptions.Contains(hoShowToolTips) || FState->Hints.FHintOptions.Contains(hoDataHints)) {
             goOn = true;
         } else {
             info->CursorRect.Top = titleHeight;
@@ -296,17 +298,17 @@ void TVeskCustomDBGrid::CMHintShow(TMessage& Message) {
         }
     }
 
-    if (FHintOptions.Contains(hoShowToolTips)) {
+    if (FState->Hints.FHintOptions.Contains(hoShowToolTips)) {
         ran = true;
-        FHintPauseKind = 1;
+        FState->Hints.FHintPauseKind = hpShortPause;
         Message.Result = 0;
-        goOn = FHintOptions.Contains(hoDataHints);
-        if (onCell && cell.X >= FIndicatorOffset && cell.Y >= FTitleOffset) {
+        goOn = FState->Hints.FHintOptions.Contains(hoDataHints);
+        if (onCell && cell.X >= FState->Layout.FIndicatorOffset && cell.Y >= FState->Layout.FTitleOffset) {
             Message.Result = 1;
             TVeskColumn* column = columnAt(cell.X);
             if (column && column->GetToolTips()) {
                 goOn = false;
-                const String text = GetCellText(cell.Y - FTitleOffset, column);
+                const String text = GetCellText(cell.Y - FState->Layout.FTitleOffset, column);
                 info->HintStr = text;
                 if (!text.empty()) Message.Result = Tooltip(this, *info, column, CellRect(cell.X, cell.Y)) ? 0 : 1;
             }
@@ -318,28 +320,28 @@ void TVeskCustomDBGrid::CMHintShow(TMessage& Message) {
         if (!goOn) return;
     }
 
-    if (FHintOptions.Contains(hoDataHints)) {
+    if (FState->Hints.FHintOptions.Contains(hoDataHints)) {
         ran = true;
-        FHintPauseKind = 2;
+        FState->Hints.FHintPauseKind = hpHintPause;
         Message.Result = 0;
-        if (onCell && cell.Y >= FTitleOffset) {
+        if (onCell && cell.Y >= FState->Layout.FTitleOffset) {
             info->CursorRect = cellCursorRect(cell.X, cell.Y);
             TVeskColumn* column = nullptr;
             THintCell hintCell;
             String text;
-            if (cell.X < FIndicatorOffset) {
+            if (cell.X < FState->Layout.FIndicatorOffset) {
                 hintCell = hcIndicator;
-                text = FIndicatorHint;
+                text = FState->Hints.FIndicatorHint;
             } else {
                 hintCell = hcData;
                 column = columnAt(cell.X);
                 if (column) {
                     text = column->GetHint();
-                    if (text.empty()) text = GetCellText(cell.Y - FTitleOffset, column);
+                    if (text.empty()) text = GetCellText(cell.Y - FState->Layout.FTitleOffset, column);
                 }
             }
             CellHint(column, 0, hintCell, text);
-            finish(text, FHintOptions.Contains(hoShowDataHints));
+            finish(text, FState->Hints.FHintOptions.Contains(hoShowDataHints));
         } else if (info->CursorPos.Y >= titleHeight) {
             Message.Result = 1;
         } else {
@@ -349,8 +351,8 @@ void TVeskCustomDBGrid::CMHintShow(TMessage& Message) {
     }
 
     if (!ran) {
-        TControl::SetHint(FGridHint);
-        FHintPauseKind = 0;
+        TControl::SetHint(FState->Hints.FGridHint);
+        FState->Hints.FHintPauseKind = hpNone;
         Message.Result = 0;
     }
 }

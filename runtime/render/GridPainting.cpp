@@ -15,25 +15,27 @@
 #include "platform/graphics/GdiUtils.h"
 #include "platform/rtl/ScopeExit.h"
 #include "runtime/grid/VeskBookmarkList.h"
-#include "runtime/grid/VeskCustomDBGrid.h"
+#include "runtime/grid/VeskCustomDBGridPrivate.h"
 #include "runtime/render/DrawRoutines.h"
 
 namespace vesk {
 
 
 bool TVeskCustomDBGrid::IsRowMultiSelected() {
-    if (!(FOptions.Contains(dgMultiSelect) || FOptions.Contains(dgInternalSelect)) || !LinkIsActive()) return false;
+    if (!(FState->Frame.FOptions.Contains(dgMultiSelect) || FState->Frame.FOptions.Contains(dgInternalSelect)) ||
+        !LinkIsActive())
+        return false;
     int index;
-    return FBookmarks->Find(FDataLink->GetDataSet()->GetBookmarkStr(), index);
+    return FState->Owned.FBookmarks->Find(GetDataLink()->GetDataSet()->GetBookmarkStr(), index);
 }
 
 bool TVeskCustomDBGrid::HighlightCell(int, int, const String&, TGridDrawState AState) {
-    if (FOptions.Contains(dgMultiSelect) && LinkIsActive() && !AState.Contains(gdFixed)) {
+    if (FState->Frame.FOptions.Contains(dgMultiSelect) && LinkIsActive() && !AState.Contains(gdFixed)) {
         int index;
-        if (FBookmarks->Find(FDataLink->GetDataSet()->GetBookmarkStr(), index)) return true;
+        if (FState->Owned.FBookmarks->Find(GetDataLink()->GetDataSet()->GetBookmarkStr(), index)) return true;
     }
-    return AState.Contains(gdSelected) && (FOptions.Contains(dgAlwaysShowSelection) || Focused()) &&
-           (FUpdateLock == 0 || FOptions.Contains(dgRowSelect));
+    return AState.Contains(gdSelected) && (FState->Frame.FOptions.Contains(dgAlwaysShowSelection) || Focused()) &&
+           (FState->Frame.FUpdateLock == 0 || FState->Frame.FOptions.Contains(dgRowSelect));
 }
 
 void TVeskCustomDBGrid::PaintColumnCell(const TRect& ARect, int DataCol, TVeskColumn* Column, bool Highlight,
@@ -63,29 +65,30 @@ void TVeskCustomDBGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDr
         canvas->FillRect(ARect);
         return;
     }
-    const int dataCol = ACol - FIndicatorOffset;
-    const int dataRow = ARow - FTitleOffset;
+    const int dataCol = ACol - FState->Layout.FIndicatorOffset;
+    const int dataRow = ARow - FState->Layout.FTitleOffset;
     TRect rect = ARect;
     // The filler spans all title rows.
-    if (FTitleOffset > 1 && dataRow < 0 && dataCol < 0) {
+    if (FState->Layout.FTitleOffset > 1 && dataRow < 0 && dataCol < 0) {
         rect.Top = CellRect(0, 0).Top;
-        rect.Bottom = CellRect(0, FTitleOffset - 1).Bottom;
+        rect.Bottom = CellRect(0, FState->Layout.FTitleOffset - 1).Bottom;
     }
     int margin = 2;
-    if (AState.Contains(gdFixed) && FOptions.Contains(dgColLines) && FOptions.Contains(dgRowLines)) {
+    if (AState.Contains(gdFixed) && FState->Frame.FOptions.Contains(dgColLines) &&
+        FState->Frame.FOptions.Contains(dgRowLines)) {
         rect.Inflate(-1, -1);
         margin = 1;
     }
     if (AState.Contains(gdFixed) && dataCol < 0) {
-        canvas->GetBrush()->SetColor(dataRow < 0 ? FFillerColor : GetFixedColor());
+        canvas->GetBrush()->SetColor(dataRow < 0 ? FState->Look.FFillerColor : GetFixedColor());
         canvas->FillRect(rect);
         if (dataRow < 0) DrawFillerImage(rect);
         else DrawIndicatorImage(rect, dataRow);
         DrawFixedEdges(canvas, rect, nullptr, true, AState, ARow);
         return;
     }
-    if (dataCol < 0 || dataCol >= FColumns->GetCount()) return;
-    TVeskColumn* column = FColumns->GetColumn(dataCol);
+    if (dataCol < 0 || dataCol >= GetColumns()->GetCount()) return;
+    TVeskColumn* column = GetColumns()->GetColumn(dataCol);
     if (!column->GetShowing()) return;
     canvas->SetFont(column->GetFont());
     canvas->GetBrush()->SetColor(AState.Contains(gdFixed) ? GetFixedColor() : column->GetColor());
@@ -100,34 +103,35 @@ void TVeskCustomDBGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDr
             ScopeExit unswitch([this, switched, &rect] {
                 if (switched) SwitchCellOrientation(rect, false);
             });
-            const int oldActive = FDataLink->GetActiveRecord();
-            FDataLink->SetActiveRecord(dataRow);
-            FDrawnRecordOffset = dataRow - oldActive;
+            const int oldActive = GetDataLink()->GetActiveRecord();
+            GetDataLink()->SetActiveRecord(dataRow);
+            FState->Rows.FDrawnRecordOffset = dataRow - oldActive;
             ScopeExit restore([this, oldActive] {
-                FDataLink->SetActiveRecord(oldActive);
-                FDrawnRecordOffset = 0;
+                GetDataLink()->SetActiveRecord(oldActive);
+                FState->Rows.FDrawnRecordOffset = 0;
             });
             const String text = ColGetText(column, CellSourceText(column), tkDisplay);
-            FCellHighlight = HighlightCell(dataCol, dataRow, text, AState);
-            if (FCellHighlight) {
+            FState->Paint.FCellHighlight = HighlightCell(dataCol, dataRow, text, AState);
+            if (FState->Paint.FCellHighlight) {
                 canvas->GetBrush()->SetColor(clHighlight);
                 canvas->GetFont()->SetColor(clHighlightText);
             }
             if (!GetEnabled()) canvas->GetFont()->SetColor(clGrayText);
-            FCellSelections = {};
-            if (AState.Contains(gdSelected) && (FOptions.Contains(dgAlwaysShowSelection) || Focused()) &&
-                (FUpdateLock == 0 || FOptions.Contains(dgRowSelect)))
-                FCellSelections += slCellSelected;
-            if (dataRow == oldActive) FCellSelections += slRowSelected;
-            if (IsRowMultiSelected()) FCellSelections += slMultiSelected;
-            if (AState.Contains(gdFixed)) FCellSelections += slCellFixed;
-            if (FDefaultDrawing) DrawCellContent(rect, dataCol, column, margin, text);
-            if (FColumns->GetState() == csDefault) DrawDataCell(rect, column->GetField(), AState);
+            FState->Paint.FCellSelections = {};
+            if (AState.Contains(gdSelected) && (FState->Frame.FOptions.Contains(dgAlwaysShowSelection) || Focused()) &&
+                (FState->Frame.FUpdateLock == 0 || FState->Frame.FOptions.Contains(dgRowSelect)))
+                FState->Paint.FCellSelections += slCellSelected;
+            if (dataRow == oldActive) FState->Paint.FCellSelections += slRowSelected;
+            if (IsRowMultiSelected()) FState->Paint.FCellSelections += slMultiSelected;
+            if (AState.Contains(gdFixed)) FState->Paint.FCellSelections += slCellFixed;
+            if (FState->Look.FDefaultDrawing) DrawCellContent(rect, dataCol, column, margin, text);
+            if (GetColumns()->GetState() == csDefault) DrawDataCell(rect, column->GetField(), AState);
             DrawColumnCell(rect, dataCol, column, AState);
         }
-        if (FDefaultDrawing && AState.Contains(gdSelected) &&
-            (FOptions.Contains(dgAlwaysShowSelection) || Focused()) && !GetComponentState().Contains(csDesigning) &&
-            !FOptions.Contains(dgRowSelect) && FUpdateLock == 0) {
+        if (FState->Look.FDefaultDrawing && AState.Contains(gdSelected) &&
+            (FState->Frame.FOptions.Contains(dgAlwaysShowSelection) || Focused()) &&
+            !GetComponentState().Contains(csDesigning) && !FState->Frame.FOptions.Contains(dgRowSelect) &&
+            FState->Frame.FUpdateLock == 0) {
             TCustomForm* form = GetParentForm(this);
             if (form && form->GetActiveControl() == this) DrawFocusRect(canvas->GetHandle(), rect);
         }
@@ -155,7 +159,8 @@ void TVeskCustomDBGrid::DrawCellContent(const TRect& Rect, int DataCol, TVeskCol
     std::unique_ptr<TBitmap> temp;
     TPersistent* image = CellImage(Column, temp);
     TColor colour = canvas->GetBrush()->GetColor();
-    PaintColumnCell(Rect, DataCol, Column, FCellHighlight, FCellSelections, colour, canvas->GetFont(), image);
+    PaintColumnCell(Rect, DataCol, Column, FState->Paint.FCellHighlight, FState->Paint.FCellSelections, colour,
+                    canvas->GetFont(), image);
     canvas->GetBrush()->SetColor(colour);
     const TAlignment alignment = Column->GetAlignment();
     const bool rtl = UseRightToLeftAlignmentForField(Column->GetField(), alignment) && !Column->GetSuppressRTL();
@@ -173,8 +178,10 @@ void TVeskCustomDBGrid::DrawCellContent(const TRect& Rect, int DataCol, TVeskCol
 void TVeskCustomDBGrid::DefaultDrawColumnCell(const TRect& Rect, int DataCol, TVeskColumn* Column,
                                               TGridDrawState State) {
     if (!Column) return;
-    const int margin =
-        State.Contains(gdFixed) && FOptions.Contains(dgColLines) && FOptions.Contains(dgRowLines) ? 1 : 2;
+    const int margin = State.Contains(gdFixed) && FState->Frame.FOptions.Contains(dgColLines) &&
+                               FState->Frame.FOptions.Contains(dgRowLines)
+                           ? 1
+                           : 2;
     DrawCellContent(Rect, DataCol, Column, margin, ColGetText(Column, CellSourceText(Column), tkDisplay));
 }
 
@@ -190,21 +197,21 @@ void TVeskCustomDBGrid::DefaultDrawDataCell(const TRect& Rect, TField* Field, TG
 void TVeskCustomDBGrid::SwitchCellOrientation(TRect& Rect, bool LeftToRight) {
     TCanvas* canvas = GetCanvas();
     if (LeftToRight) {
-        FSwitchedTextFlags = canvas->GetTextFlags();
+        FState->Paint.FSwitchedTextFlags = canvas->GetTextFlags();
         ChangeGridOrientation(false);
-        canvas->SetTextFlags(FSwitchedTextFlags & ~ETO_RTLREADING);
+        canvas->SetTextFlags(FState->Paint.FSwitchedTextFlags & ~ETO_RTLREADING);
     } else {
         ChangeGridOrientation(true);
-        canvas->SetTextFlags(FSwitchedTextFlags);
+        canvas->SetTextFlags(FState->Paint.FSwitchedTextFlags);
     }
     const int w = GetClientWidth();
     Rect = TRect(w - Rect.Right, Rect.Top, w - Rect.Left, Rect.Bottom);
 }
 
 void TVeskCustomDBGrid::WMEraseBkgnd(TMessage& Message) {
-    if (FSkipErase) {
+    if (FState->Rows.FSkipErase) {
         // The first erase after a resize: the paint that follows covers the client area.
-        FSkipErase = false;
+        FState->Rows.FSkipErase = false;
         Message.Result = 1;
         return;
     }
@@ -220,7 +227,7 @@ void TVeskCustomDBGrid::InvalidateRow(int ARow) {
 }
 
 bool TVeskCustomDBGrid::InvalidateTile(TImageDraw Mode) {
-    for (TVeskColumn* c : FShowingColumns) {
+    for (TVeskColumn* c : FState->Owned.FShowingColumns) {
         if (c->GetImageDraw() == Mode || c->GetImageDraw() == idTileGrid) {
             Invalidate();
             return true;

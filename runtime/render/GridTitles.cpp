@@ -13,7 +13,7 @@
 
 #include "platform/graphics/GdiUtils.h"
 #include "platform/rtl/ScopeExit.h"
-#include "runtime/grid/VeskCustomDBGrid.h"
+#include "runtime/grid/VeskCustomDBGridPrivate.h"
 #include "runtime/render/DrawRoutines.h"
 #include "runtime/render/VeskGridStyle.h"
 
@@ -37,15 +37,15 @@ TRect TVeskCustomDBGrid::CalcTitleRect(TVeskColumn* Column, int ARow, TVeskColum
     const int cw = GetClientWidth();
     const int j = DataToRawColumn(MasterCol->GetIndex());
     TRect result;
-    if (j >= GetLeftCol() || j < FIndicatorOffset + FFixedCols)
+    if (j >= GetLeftCol() || j < FState->Layout.FIndicatorOffset + FState->Layout.FFixedCols)
         result = LogicalCellRect(this, canvas, j, MasterCol->Depth(), cw);
     else  // the master has scrolled out to the left
         result = LogicalCellRect(this, canvas, GetLeftCol(), std::min(Column->Depth(), ARow), cw);
     if (result.IsEmpty()) {
         // An expanded parent takes no pixels of its own: its title starts at its first
         // showing descendant.
-        for (int k = MasterCol->GetIndex() + 1; k < FColumns->GetCount(); ++k) {
-            TVeskColumn* c = FColumns->GetColumn(k);
+        for (int k = MasterCol->GetIndex() + 1; k < GetColumns()->GetCount(); ++k) {
+            TVeskColumn* c = GetColumns()->GetColumn(k);
             if (ColumnAtDepth(c, MasterCol->Depth()) != MasterCol) break;
             if (!c->GetShowing()) continue;
             result = LogicalCellRect(this, canvas, DataToRawColumn(k), MasterCol->Depth(), cw);
@@ -53,11 +53,11 @@ TRect TVeskCustomDBGrid::CalcTitleRect(TVeskColumn* Column, int ARow, TVeskColum
         }
     }
     const bool rtl = UseRightToLeftAlignment() && canvas->GetCanvasOrientation() == coLeftToRight;
-    for (int i = Column->GetIndex(); i < FColumns->GetCount(); ++i) {
-        if (ColumnAtDepth(FColumns->GetColumn(i), ARow) != MasterCol) break;
+    for (int i = Column->GetIndex(); i < GetColumns()->GetCount(); ++i) {
+        if (ColumnAtDepth(GetColumns()->GetColumn(i), ARow) != MasterCol) break;
         const TRect r = LogicalCellRect(this, canvas, DataToRawColumn(i), ARow, cw);
         // an expanded parent has no cell of its own; its children carry the title
-        if (r.IsEmpty() && !FColumns->GetColumn(i)->GetShowing()) continue;
+        if (r.IsEmpty() && !GetColumns()->GetColumn(i)->GetShowing()) continue;
         if (!rtl) {
             if (r.Right == 0) break;
             result.Right = std::max(result.Right, r.Right);
@@ -78,10 +78,10 @@ TRect TVeskCustomDBGrid::CalcTitleRect(TVeskColumn* Column, int ARow, TVeskColum
 
 TRect TVeskCustomDBGrid::HeaderRect(TVeskColumn* Column, int Index, const TRect& TitleRect, TRect& VisibleRect) {
     int l = TitleRect.Left, r = TitleRect.Right;
-    const int top = TitleRect.Top + Index * FHeaderRowHeight;
-    const int bottom = top + FHeaderRowHeight;
+    const int top = TitleRect.Top + Index * FState->Layout.FHeaderRowHeight;
+    const int bottom = top + FState->Layout.FHeaderRowHeight;
     const int lw = GetColLineWidth();
-    const int firstScrolling = GetLeftCol() - FIndicatorOffset;
+    const int firstScrolling = GetLeftCol() - FState->Layout.FIndicatorOffset;
     const int side = Column->GetExpandIndex();
     auto sameSide = [firstScrolling, side](int I) { return (I < firstScrolling) == (side < firstScrolling); };
     VisibleRect = TRect(l, top, r, bottom);
@@ -89,7 +89,7 @@ TRect TVeskCustomDBGrid::HeaderRect(TVeskColumn* Column, int Index, const TRect&
         l -= n->GetExpandWidth();
         if (n->GetExpanded()) {
             for (int k = n->GetExpandIndex(); k > n->GetIndex(); --k) {
-                TVeskColumn* c = FColumns->GetColumn(k);
+                TVeskColumn* c = GetColumns()->GetColumn(k);
                 if (sameSide(k) && !c->GetExpanded()) VisibleRect.Left -= c->GetWidth() + lw;
             }
         } else if (sameSide(n->GetIndex())) {
@@ -104,21 +104,23 @@ TRect TVeskCustomDBGrid::HeaderRect(TVeskColumn* Column, int Index, const TRect&
 }
 
 int TVeskCustomDBGrid::HeaderRow(int Y, TVeskColumn* Column) {
-    if (!Column || !FOptions.Contains(dgTitleHeaders) || FHeaderRowHeight <= 0) return -1;
+    if (!Column || !FState->Frame.FOptions.Contains(dgTitleHeaders) || FState->Layout.FHeaderRowHeight <= 0) return -1;
     const TRect r = CellRect(DataToRawColumn(Column->GetIndex()), Column->Depth());
     const int offset = Y - r.Top;
-    if (offset >= 0 && offset < Column->GetTitle()->GetHeaderRowCount() * FHeaderRowHeight)
-        return offset / FHeaderRowHeight;
+    if (offset >= 0 && offset < Column->GetTitle()->GetHeaderRowCount() * FState->Layout.FHeaderRowHeight)
+        return offset / FState->Layout.FHeaderRowHeight;
     return -1;
 }
 
 bool TVeskCustomDBGrid::PtInExpandButton(int X, int Y, TVeskColumn*& Column) {
     Column = nullptr;
     const TGridCoord cell = MouseCoord(X, Y);
-    if (cell.Y < 0 || cell.Y >= FTitleOffset || !LinkIsActive() || cell.X < FIndicatorOffset) return false;
+    if (cell.Y < 0 || cell.Y >= FState->Layout.FTitleOffset || !LinkIsActive() ||
+        cell.X < FState->Layout.FIndicatorOffset)
+        return false;
     const int dataCol = RawToDataColumn(cell.X);
-    if (dataCol >= FColumns->GetCount()) return false;
-    TRect r = CalcTitleRect(FColumns->GetColumn(dataCol), cell.Y, Column);
+    if (dataCol >= GetColumns()->GetCount()) return false;
+    TRect r = CalcTitleRect(GetColumns()->GetColumn(dataCol), cell.Y, Column);
     if (!Column) return false;
     const int w = GetSystemMetrics(SM_CXHSCROLL);
     if (UseRightToLeftAlignment()) r.Right = r.Left + w;
@@ -126,10 +128,10 @@ bool TVeskCustomDBGrid::PtInExpandButton(int X, int Y, TVeskColumn*& Column) {
     return Column->GetExpandable() && PtInRect(r, TPoint(X, Y)) && HeaderRow(Y, Column) < 0;
 }
 
-int TVeskCustomDBGrid::GetTitleHeight() { return (GetRowHeights(0) + GetRowLineWidth()) * FTitleOffset; }
+int TVeskCustomDBGrid::GetTitleHeight() { return (GetRowHeights(0) + GetRowLineWidth()) * FState->Layout.FTitleOffset; }
 
 void TVeskCustomDBGrid::InvalidateTitles() {
-    if (!HandleAllocated() || !FOptions.Contains(dgTitles)) return;
+    if (!HandleAllocated() || !FState->Frame.FOptions.Contains(dgTitles)) return;
     TGridDrawInfo info;
     CalcFixedInfo(info);
     const TRect r(0, 0, GetWidth(), info.Vert.FixedBoundary);
@@ -138,7 +140,7 @@ void TVeskCustomDBGrid::InvalidateTitles() {
 
 void TVeskCustomDBGrid::DrawTitleCell(int ARow, TVeskColumn* Column, TRect& ARect, TGridDrawState& AState) {
     TCanvas* canvas = GetCanvas();
-    const bool lines = FOptions.Contains(dgColLines) && FOptions.Contains(dgRowLines);
+    const bool lines = FState->Frame.FOptions.Contains(dgColLines) && FState->Frame.FOptions.Contains(dgRowLines);
     const int margin = AState.Contains(gdFixed) && lines ? 1 : 2;
     TVeskColumn* master = nullptr;
     TRect titleRect = CalcTitleRect(Column, ARow, master);
@@ -149,14 +151,14 @@ void TVeskCustomDBGrid::DrawTitleCell(int ARow, TVeskColumn* Column, TRect& ARec
     TVeskColumnTitle* title = master->GetTitle();
     HDC dc = canvas->GetHandle();
 
-    if (FOptions.Contains(dgTitleHeaders)) {
+    if (FState->Frame.FOptions.Contains(dgTitleHeaders)) {
         const int lineWidth = GetGridLineWidth();
-        const bool fine = FFixedStyle == fsFine || FFixedStyle == fsMild;
+        const bool fine = FState->Look.FFixedStyle == fsFine || FState->Look.FFixedStyle == fsMild;
         const int count = title->GetHeaderRowCount();
         for (int i = 0; i < count; ++i) {
             TRect visible;
             TRect textRect = HeaderRect(master, i, titleRect, visible);
-            if (FOptions.Contains(dgRowLines)) {
+            if (FState->Frame.FOptions.Contains(dgRowLines)) {
                 textRect.Bottom -= lineWidth;
                 visible.Bottom -= lineWidth;
             }
@@ -164,8 +166,8 @@ void TVeskCustomDBGrid::DrawTitleCell(int ARow, TVeskColumn* Column, TRect& ARec
                 textRect.Inflate(-1, -1);
                 visible.Inflate(-1, -1);
             }
-            canvas->SetFont(FHeaderFont.get());
-            canvas->GetBrush()->SetColor(FHeaderColor);
+            canvas->SetFont(FState->Owned.FHeaderFont.get());
+            canvas->GetBrush()->SetColor(FState->Look.FHeaderColor);
             {
                 // Centred over the whole merged cell, so the caption stays put while scrolling.
                 dc = canvas->GetHandle();
@@ -176,7 +178,7 @@ void TVeskCustomDBGrid::DrawTitleCell(int ARow, TVeskColumn* Column, TRect& ARec
                              true, true, tvCenter);
             }
             DrawFixedEdges(canvas, visible, nullptr, false, AState, ARow);
-            if (FOptions.Contains(dgRowLines)) {
+            if (FState->Frame.FOptions.Contains(dgRowLines)) {
                 // The line below a header row is not one of the platform grid's lines.
                 for (int k = 1; k <= lineWidth; ++k) {
                     visible.Bottom += 1;
@@ -185,16 +187,16 @@ void TVeskCustomDBGrid::DrawTitleCell(int ARow, TVeskColumn* Column, TRect& ARec
                 }
             }
         }
-        titleRect.Top += count * FHeaderRowHeight;
+        titleRect.Top += count * FState->Layout.FHeaderRowHeight;
     }
 
     canvas->SetFont(title->GetFont());
     canvas->GetBrush()->SetColor(title->GetColor());
     if (lines) titleRect.Inflate(-1, -1);
     canvas->FillRect(titleRect);
-    const bool pressed = FButtonPressed && FPressedColumn == master;
+    const bool pressed = FState->Buttons.FButtonPressed && FState->Buttons.FPressedColumn == master;
     if (pressed) titleRect.Offset(1, 1);
-    const int colMargin = FGridStyle->GetTitleColMargin();
+    const int colMargin = GetGridStyle()->GetTitleColMargin();
     TRect textRect = titleRect;
     textRect.Left += colMargin;
     textRect.Right -= colMargin;
@@ -216,12 +218,13 @@ void TVeskCustomDBGrid::DrawTitleCell(int ARow, TVeskColumn* Column, TRect& ARec
     }
 
     const int imageIndex = title->GetImageIndex();
-    if (FTitleImages && imageIndex >= 0 && imageIndex < FTitleImages->GetCount()) {
+    if (FState->Refs.FTitleImages && imageIndex >= 0 && imageIndex < FState->Refs.FTitleImages->GetCount()) {
         TRect imageRect = textRect;
-        textRect.Left += FTitleImages->GetWidth() + 2;
+        textRect.Left += FState->Refs.FTitleImages->GetWidth() + 2;
         imageRect.Right = std::min(imageRect.Right, textRect.Left);
-        DrawImageListImage(FTitleImages, canvas, imageRect, imageRect.Left + margin,
-                           (imageRect.Top + imageRect.Bottom) / 2 - FTitleImages->GetHeight() / 2, imageIndex, false);
+        DrawImageListImage(FState->Refs.FTitleImages, canvas, imageRect, imageRect.Left + margin,
+                           (imageRect.Top + imageRect.Bottom) / 2 - FState->Refs.FTitleImages->GetHeight() / 2,
+                           imageIndex, false);
     }
 
     TImageList* markers = GetMarkers();
@@ -231,7 +234,7 @@ void TVeskCustomDBGrid::DrawTitleCell(int ARow, TVeskColumn* Column, TRect& ARec
         textRect.Right -= markers->GetWidth() + 2;
         markerRect.Left = std::max(textRect.Right, markerRect.Left + (margin == 2 ? 2 : 0));
         const TAlignment alignment = title->GetAlignment();
-        if (FOptions.Contains(dgMarkerAutoAlign) && alignment != taRightJustify) {
+        if (FState->Frame.FOptions.Contains(dgMarkerAutoAlign) && alignment != taRightJustify) {
             // The marker follows the caption's widest line.
             const int tw = MaxLineWidth(title->GetCaption(), canvas);
             const int x = alignment == taLeftJustify

@@ -85,14 +85,15 @@ TEST_F(GridMouse, CancelModeEndsATrackedPressWithoutAClick) {
 TEST_F(GridMouse, HotLookFollowsThePointerOverButtonTitles) {
     MoveTo(G, Title(2));
     EXPECT_TRUE(G->GetHotButton());
-    EXPECT_EQ(G->GetPressedColumn(), Col(2));
+    EXPECT_EQ(G->GetHotColumn(), Col(2));
+    EXPECT_EQ(G->GetPressedColumn(), nullptr);  // hot is not pressed
     MoveTo(G, Title(0));
-    EXPECT_EQ(G->GetPressedColumn(), Col(0));
+    EXPECT_EQ(G->GetHotColumn(), Col(0));
     MoveTo(G, Cell(0, 1));
     EXPECT_FALSE(G->GetHotButton());
     MoveTo(G, CellCenter(G, 0, 0));  // the filler is a button too
     EXPECT_TRUE(G->GetHotButton());
-    EXPECT_EQ(G->GetPressedColumn(), nullptr);
+    EXPECT_EQ(G->GetHotColumn(), nullptr);
     G->Perform(CM_MOUSELEAVE, 0, 0);
     EXPECT_FALSE(G->GetHotButton());
 

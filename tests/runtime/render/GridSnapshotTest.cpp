@@ -7,6 +7,7 @@
 
 #include "tests/runtime/render/RenderSupport.h"
 #include "tests/runtime/support/GridFixture.h"
+#include "tests/runtime/support/GridState.h"
 
 namespace vesk::test {
 namespace {
@@ -125,12 +126,10 @@ TEST(GridSnapshot, FixedStylesWithPressedAndHotTitles) {
         g.Decorate();
         g.Grid->SetFixedStyle(style);
         g.Grid->SetGridLineWidth(2);
-        g.Grid->SetPressedColumn(g.Grid->FindColumn("NAME"));
-        g.Grid->SetButtonPressed(true);
+        SetTitleButtonLook(g.Grid, g.Grid->FindColumn("NAME"), true);
         Application->ProcessMessages();
         g.Save("grid-style-" + IntToStr(int(style)) + "-pressed.png");
-        g.Grid->SetButtonPressed(false);
-        g.Grid->SetHotButton(true);
+        SetTitleButtonLook(g.Grid, g.Grid->FindColumn("NAME"), false);
         g.Save("grid-style-" + IntToStr(int(style)) + "-hot.png");
     }
 }

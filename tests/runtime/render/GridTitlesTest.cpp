@@ -6,6 +6,7 @@
 
 #include "tests/runtime/render/RenderSupport.h"
 #include "tests/runtime/support/GridFixture.h"
+#include "tests/runtime/support/GridState.h"
 
 namespace vesk::test {
 namespace {
@@ -136,8 +137,7 @@ TEST(GridTitles, PressedTitleContentMovesOnePixel) {
     f.Pump();
     TBitmap bmp;
     const TRect up = TitleInk(f, name, bmp);
-    f.Grid->SetPressedColumn(name);
-    f.Grid->SetButtonPressed(true);
+    SetTitleButtonLook(f.Grid, name, true);
     Snapshot(f.Grid, bmp);
     TRect r = TitleRect(f, name);
     r.Inflate(-3, -3);  // inside the sunken edges
@@ -147,11 +147,10 @@ TEST(GridTitles, PressedTitleContentMovesOnePixel) {
     // The pressed edges: the top-left inner line turns dark.
     const TRect t = TitleRect(f, name);
     EXPECT_EQ(PixelAt(bmp, t.Left + 5, t.Top), static_cast<TColor>(ColorToRGB(cl3DDkShadow)));
-    f.Grid->SetButtonPressed(false);
-    f.Grid->SetHotButton(true);
+    SetTitleButtonLook(f.Grid, name, false);
     TBitmap hot;
     Snapshot(f.Grid, hot);
-    f.Grid->SetHotButton(false);
+    SetTitleButtonLook(f.Grid, nullptr, false);
     TBitmap cold;
     Snapshot(f.Grid, cold);
     int differ = 0;
