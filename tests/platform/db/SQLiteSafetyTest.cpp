@@ -8,6 +8,7 @@
 
 #include "platform/db/datasets/SQLiteQuery.h"
 #include "platform/rtl/SysUtils.h"
+#include "tests/support/TempDir.h"
 
 using namespace vesk;
 namespace fs = std::filesystem;
@@ -15,17 +16,11 @@ namespace fs = std::filesystem;
 namespace {
 
 struct SQLiteSafety : ::testing::Test {
-    fs::path dir;
-    String file;
+    test::TTempDir dir{"vesk-safety"};
+    String file = dir.File("test.db");
     std::unique_ptr<TComponent> owner = std::make_unique<TComponent>(nullptr);
 
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("vesk-safety-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        file = (dir / "test.db").string();
         TSQLiteQuery* setup = Query("");
         setup->SetCreateIfMissing(true);
         // One row of values a strict reading would refuse or change, beside plain ones.
@@ -40,10 +35,7 @@ struct SQLiteSafety : ::testing::Test {
             "INSERT INTO odd VALUES (4, 20240101, NULL, NULL, 0, 4, 4, 's', 4, 'text in a blob', 'four');");
         setup->Free();
     }
-    void TearDown() override {
-        owner.reset();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { owner.reset(); }
     TSQLiteQuery* Query(const String& sql) {
         auto* q = new TSQLiteQuery(owner.get());
         q->SetDatabase(file);
