@@ -31,6 +31,7 @@ VESK_IMPLEMENT_CLASS(TApplication);
 
 inline constexpr const char* SCannotShowModal = "Cannot make a visible window modal";
 inline constexpr const char* SCannotFocusForm = "Cannot focus a disabled or invisible window";
+inline constexpr const char* SUnknownException = "An exception of an unknown kind was raised";
 inline constexpr const char* SNothingToWaitFor = "A modal loop has no display and no message to wait for";
 
 TApplication* Application = new TApplication(nullptr);
@@ -574,6 +575,22 @@ void TApplication::HandleException(TObject* Sender) {
     } catch (const std::exception& e) {
         if (OnException) OnException(Sender, e);
         else MessageDlg(e.what(), mtError, {mbOK}, 0);
+    } catch (...) {
+        const Exception unknown(SUnknownException);
+        if (OnException) OnException(Sender, unknown);
+        else MessageDlg(unknown.what(), mtError, {mbOK}, 0);
+    }
+}
+
+void DeliverGuarded(const std::function<void()>& Delivery, TObject* Sender) {
+    try {
+        Delivery();
+    } catch (...) {
+        // Showing the error may fail too (no display left); that ends here as well.
+        try {
+            if (Application) Application->HandleException(Sender);
+        } catch (...) {
+        }
     }
 }
 
@@ -638,12 +655,15 @@ void TApplication::Idle() {
 }
 
 void TApplication::HandleMessage() {
-    TMsg msg;
-    if (ProcessMessage(msg)) return;
-    Idle();
-    CheckTimers();
-    if (QueuedMessageCount() > 0 || HasPendingPaint()) return;
-    if (DisplayServer() && !FTerminated) DisplayServer()->ProcessEvents(true);
+    bool wait = false;
+    DeliverGuarded([&] {
+        TMsg msg;
+        if (ProcessMessage(msg)) return;
+        Idle();
+        CheckTimers();
+        wait = QueuedMessageCount() == 0 && !HasPendingPaint();
+    });
+    if (wait && DisplayServer() && !FTerminated) DisplayServer()->ProcessEvents(true);
 }
 
 int TApplication::Run() {

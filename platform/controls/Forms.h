@@ -249,6 +249,10 @@ inline constexpr TMsgDlgButtons mbOKCancel{mbOK, mbCancel};
 // Shows a message box and answers the button's modal result (mrOk, mrCancel, mrYes, …).
 TModalResult MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, THelpContext HelpCtx = 0);
 void ShowMessage(const String& Msg);
+// Runs Delivery; an exception it raises goes to Application->HandleException (shown, and the
+// program goes on) and no further. Every delivery of display input, painting, timers and queued
+// messages runs through it, so that no handler's exception ends the program.
+void DeliverGuarded(const std::function<void()>& Delivery, TObject* Sender = nullptr);
 
 inline constexpr UINT MB_OK = 0x0;
 inline constexpr UINT MB_OKCANCEL = 0x1;
@@ -292,6 +296,7 @@ public:
     void SetMainForm(TCustomForm* v) { FMainForm = v; }
     const String& GetTitle() const { return FTitle; }
     void SetTitle(const String& v) { FTitle = v; }
+    // Shows the exception being handled (OnException when assigned); EAbort stays silent.
     void HandleException(TObject* Sender);
     // Runs the posted messages, paints and timers (the display calls it from its own loop).
     void DrainQueue();

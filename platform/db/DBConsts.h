@@ -17,6 +17,9 @@ inline constexpr const char* SNoDatabase = "No database file name given";
 inline constexpr const char* SParamNotFound = "Parameter '%s' not found";
 inline constexpr const char* SSQLiteError = "%s (%s)";
 inline constexpr const char* SNotSingleTable = "The result of this query cannot be modified";
+inline constexpr const char* SRecordGone = "The record is no longer in the database: another user deleted it or changed its key";
+inline constexpr const char* SDatabaseGone = "The database file \"%s\" no longer exists";
+inline constexpr const char* SDatabaseFileError = "%s (database file \"%s\")";
 inline constexpr const char* SNotOneRow = "A query that returns no rows cannot be opened";
 
 }  // namespace vesk

@@ -399,6 +399,9 @@ TDateTime TField::GetAsDateTime() const {
 
 void TField::SetAsDateTime(TDateTime v) { SetAsVariant(v); }
 
+// A dataset hands a stored value its type cannot hold (a database that keeps any value in any
+// column) over as its text: the typed fields show that text as it is, and a value typed in its
+// place is converted as usual.
 void TField::FormatText(String& Text, bool DisplayText) const {
     (void)DisplayText;
     Text = VarToStr(GetAsVariant());
@@ -515,6 +518,7 @@ TCurrencyField::TCurrencyField(TComponent* AOwner) : TFloatField(AOwner) { SetDa
 void TCurrencyField::FormatText(String& Text, bool DisplayText) const {
     const Variant v = GetAsVariant();
     if (v.IsEmptyOrNull()) Text.clear();
+    else if (v.VarType() == varString) Text = v.AsString();
     else if (DisplayText) Text = Format("%.2f", v.AsFloat());
     else Text = FloatToStr(v.AsFloat());
 }
@@ -545,7 +549,8 @@ void TBooleanField::SetDisplayValues(const String& Value) {
 void TBooleanField::FormatText(String& Text, bool DisplayText) const {
     (void)DisplayText;
     const Variant v = GetAsVariant();
-    Text = v.IsEmptyOrNull() ? String() : (v.AsBoolean() ? FTrueText : FFalseText);
+    if (v.VarType() == varString) Text = v.AsString();
+    else Text = v.IsEmptyOrNull() ? String() : (v.AsBoolean() ? FTrueText : FFalseText);
 }
 
 void TBooleanField::SetAsString(const String& v) {
@@ -599,7 +604,8 @@ Variant TDateTimeField::ConvertValue(const Variant& v) const {
 void TDateTimeField::FormatText(String& Text, bool DisplayText) const {
     (void)DisplayText;
     const Variant v = GetAsVariant();
-    Text = v.IsEmptyOrNull() ? String() : FormatValue(v.AsDateTime());
+    if (v.VarType() == varString) Text = v.AsString();
+    else Text = v.IsEmptyOrNull() ? String() : FormatValue(v.AsDateTime());
 }
 
 TDateField::TDateField(TComponent* AOwner) : TDateTimeField(AOwner) { SetDataType(ftDate); }

@@ -1,3 +1,4 @@
-# The SQLite dataset compiles on its own: the only platform source that links SQLite.
-set(VESK_AREA_SOURCES datasets/SQLiteQuery.cpp)
+# The SQLite dataset and the SQL lexer (which asks SQLite for its keywords) compile on their own:
+# the only platform sources that link SQLite.
+set(VESK_AREA_SOURCES SqlLexer.cpp datasets/SQLiteQuery.cpp)
 set(VESK_AREA_LINKS SQLite::SQLite3)

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPalette>
 
+#include "platform/controls/Forms.h"
 #include "platform/controls/Windows.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/GraphicsBackend.h"
@@ -79,7 +80,14 @@ public:
     }
 
 protected:
+    // Every Qt event of the editor passes here, so that no exception of the host's key handling
+    // leaves Qt's loop.
     bool event(QEvent* e) override {
+        bool handled = false;
+        DeliverGuarded([&] { handled = Event(e); });
+        return handled;
+    }
+    bool Event(QEvent* e) {
         // Tab belongs to the grid, not to Qt's focus chain.
         if (e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);

@@ -46,14 +46,7 @@ namespace {
 
 void Deliver() {
     if (!Application) return;
-    try {
-        Application->DrainQueue();
-    } catch (...) {
-        try {
-            Application->HandleException(nullptr);
-        } catch (...) {
-        }
-    }
+    DeliverGuarded([] { Application->DrainQueue(); });
 }
 
 Qt::CursorShape CursorShape(int c) {
@@ -163,8 +156,9 @@ public:
             auto* bar = new QScrollBar(b == SB_VERT ? Qt::Vertical : Qt::Horizontal, this);
             bar->setFocusPolicy(Qt::NoFocus);
             bar->hide();
-            QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [this, b](int action) { BarAction(b, action); });
-            QObject::connect(bar, &QAbstractSlider::sliderReleased, bar, [this, b] { BarReleased(b); });
+            QObject::connect(bar, &QAbstractSlider::actionTriggered, bar,
+                             [this, b](int action) { DeliverGuarded([&] { BarAction(b, action); }); });
+            QObject::connect(bar, &QAbstractSlider::sliderReleased, bar, [this, b] { DeliverGuarded([&] { BarReleased(b); }); });
             FBars[b] = bar;
         }
     }
@@ -250,7 +244,13 @@ public:
     }
 
 protected:
+    // Every Qt event of the window passes here, so that no handler's exception leaves Qt's loop.
     bool event(QEvent* e) override {
+        bool handled = false;
+        DeliverGuarded([&] { handled = Event(e); });
+        return handled;
+    }
+    bool Event(QEvent* e) {
         // Tab belongs to the controls, not to Qt's focus chain.
         if (e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);
@@ -320,13 +320,8 @@ protected:
         HWND top = FWnd;
         while (top && top->Parent) top = top->Parent;
         auto* form = dynamic_cast<TCustomForm*>(FindControl(top));
-        if (form && !form->GetActive() && form->GetVisible() && form->GetEnabled()) {
-            try {
-                form->SetFocus();
-            } catch (...) {
-                Application->HandleException(form);
-            }
-        }
+        if (form && !form->GetActive() && form->GetVisible() && form->GetEnabled())
+            DeliverGuarded([form] { form->SetFocus(); }, form);
     }
 
     static UINT ButtonMessage(Qt::MouseButton b, UINT left, UINT right, UINT middle) {
@@ -552,7 +547,7 @@ public:
     TQtDisplayServer() {
         FTimer.setSingleShot(true);
         QObject::connect(&FTimer, &QTimer::timeout, [] {
-            CheckTimers();
+            DeliverGuarded(CheckTimers);
             Deliver();
         });
     }
@@ -770,8 +765,10 @@ void SimulateWheel(HWND Wnd, TPoint ClientPos, int Delta) {
 }
 
 void SimulateKey(HWND Wnd, Word VirtualKey, const String& Text, TShiftState Shift) {
-    TWindowWidget* w = WidgetOf(Wnd);
+    QWidget* w = WidgetOf(Wnd);
     if (!w) return;
+    // Keys go where the window keeps its focus: a native editor inside it takes them first.
+    if (w->focusProxy()) w = w->focusProxy();
     Qt::KeyboardModifiers m = Modifiers(Shift);
     const int key = QtKeyOf(VirtualKey, m);
     QKeyEvent press(QEvent::KeyPress, key, m, QString::fromStdString(Text));

@@ -1,12 +1,15 @@
 // ORDER BY helpers.
 //
-// ModifyOrderFields → IsSafeOrderText (reject anything that is not a list of field names)
-//                   → FindOrderByLine (bottom-most line holding "ORDER BY ")
-//                   → rewrite that line, or append a clause after dropping trailing blank lines.
-// ExtractOrderFields → FindOrderByLine → the rest of that line without ";".
+// ModifyOrderFields → OrderFieldsToSql (each item a column reference, quoted when it needs it)
+//                   → Tokenize the SQL text (one statement) → FindOrderBy (the statement's own
+//                     trailing clause, before LIMIT/OFFSET)
+//                   → rewrite the clause's list, remove the clause, insert one before LIMIT, or
+//                     append a line "ORDER BY …;" after dropping trailing blank lines.
+// ExtractOrderFields → the same search → the clause's list.
 
 #include "runtime/columns/OrderSql.h"
 
+#include "platform/db/SqlLexer.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -14,169 +17,191 @@ namespace vesk {
 
 namespace {
 
-constexpr const char* kOrderBy = "ORDER BY ";
+using sql::TToken;
+using sql::TTokenKind;
 
-// 1-based position of "ORDER BY " in the bottom-most line that holds it; Line receives its index.
-int FindOrderByLine(const TStrings* SQL, int& Line) {
-    for (int i = SQL->GetCount() - 1; i >= 0; --i) {
-        const int p = Pos(kOrderBy, UpperCase(SQL->Get(i)));
-        if (p > 0) {
-            Line = i;
-            return p;
-        }
-    }
-    Line = -1;
-    return 0;
+[[noreturn]] void Refuse(const String& order, const String& why) {
+    throw EInvalidGridOperation(Format("Invalid order text \"%s\": %s", order, why));
 }
 
-bool EndsInSemicolon(const String& line) {
-    const String t = TrimRight(line);
-    return !t.empty() && t.back() == ';';
+String JoinLines(const TStrings* SQL) {
+    String text;
+    for (int i = 0; i < SQL->GetCount(); ++i) text += (i ? "\n" : "") + SQL->Get(i);
+    return text;
 }
 
-bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || (c & 0x80); }
-bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9') || c == '$'; }
-
-// Reads one name part at s[i]: a plain identifier, or one quoted with "", [] or `` (a doubled
-// closing quote stands for itself). Answers false when there is none.
-bool ReadNamePart(const String& s, size_t& i) {
-    if (i >= s.size()) return false;
-    const char open = s[i];
-    const char close = open == '"' ? '"' : open == '[' ? ']' : open == '`' ? '`' : '\0';
-    if (close) {
-        size_t k = i + 1;
-        bool any = false;
-        while (k < s.size()) {
-            if (s[k] == close) {
-                if (close != ']' && k + 1 < s.size() && s[k + 1] == close) {
-                    k += 2;
-                    any = true;
-                    continue;
-                }
-                break;
-            }
-            if (s[k] == '\0' || s[k] == '\n' || s[k] == '\r') return false;
-            any = true;
-            ++k;
+// True when the tokens [from, to) are a column reference: name ("." name)*, each plain name no
+// keyword, optionally followed by ASC or DESC.
+bool IsColumnReference(const std::vector<TToken>& t, size_t from, size_t to) {
+    if (from < to && (t[to - 1].Is("ASC") || t[to - 1].Is("DESC"))) --to;
+    if (from >= to) return false;
+    for (size_t i = from; i < to; ++i) {
+        const bool namePlace = (i - from) % 2 == 0;
+        if (!namePlace) {
+            if (t[i].Text != "." || i + 1 == to) return false;
+            continue;
         }
-        if (k >= s.size() || !any) return false;
-        i = k + 1;
-        return true;
+        if (t[i].Kind == TTokenKind::Quoted ? t[i].Text.empty()
+                                             : t[i].Kind != TTokenKind::Word || sql::NeedsQuoting(t[i].Text))
+            return false;
     }
-    if (!IsIdentStart(open)) return false;
-    while (i < s.size() && IsIdentChar(s[i])) ++i;
     return true;
 }
 
-bool CheckItem(const String& item, String& why) {
-    size_t i = 0;
-    const String s = Trim(item);
-    if (s.empty()) {
-        why = "an empty item";
+// One item of the grid's text taken as a field name with an optional direction.
+String QuotedItem(const String& order, const String& item) {
+    String name = Trim(item), dir;
+    const size_t blank = name.find_last_of(" \t");
+    if (blank != String::npos) {
+        const String last = UpperCase(name.substr(blank + 1));
+        if (last == "ASC" || last == "DESC") {
+            dir = " " + last;
+            name = Trim(name.substr(0, blank));
+        }
+    }
+    if (name.empty() || SameText(name, "ASC") || SameText(name, "DESC")) Refuse(order, "an item has no field name");
+    return sql::QuoteName(name) + dir;
+}
+
+// The statement of a text, and its own ORDER BY clause.
+struct TStatement {
+    sql::TTokens Tokens;
+    size_t Count = 0;         // tokens of the statement, without its ";"
+    size_t Semicolon = String::npos;  // where its closing ";" is
+    sql::TOrderClause Order;
+    size_t Limit = String::npos;      // a LIMIT of the statement's own
+};
+
+// Reads the one statement of Text; Why receives why it is not one complete statement.
+bool ReadStatement(const String& text, TStatement& s, String& why) {
+    s.Tokens = sql::Tokenize(text);
+    const std::vector<TToken>& t = s.Tokens.Items;
+    if (!s.Tokens.Complete) {
+        why = "the SQL text ends inside a literal, a quoted name or a comment, or its parentheses do not match";
         return false;
     }
-    // name ("." name)*
-    while (true) {
-        if (!ReadNamePart(s, i)) {
-            why = Format("'%s' is not a field name", s);
-            return false;
+    s.Count = t.size();
+    for (size_t i = 0; i < t.size(); ++i)
+        if (t[i].Depth == 0 && t[i].Text == ";" && t[i].Kind == TTokenKind::Punct) {
+            s.Count = i;
+            s.Semicolon = t[i].Pos;
+            for (size_t k = i + 1; k < t.size(); ++k)
+                if (t[k].Text != ";") {
+                    why = "the SQL text holds more than one statement";
+                    return false;
+                }
+            break;
         }
-        if (i < s.size() && s[i] == '.') {
-            ++i;
-            continue;
+    s.Order = sql::FindOrderBy(t, s.Count);
+    for (size_t i = 0; i < s.Count; ++i)
+        if (t[i].Depth == 0 && t[i].Is("LIMIT") && (!s.Order.Found || t[i].Pos >= s.Order.End)) {
+            s.Limit = t[i].Pos;
+            break;
         }
-        break;
-    }
-    const String rest = Trim(s.substr(i));
-    if (rest.empty()) return true;
-    if (i < s.size() && static_cast<unsigned char>(s[i]) > ' ') {
-        why = Format("'%s' is not a field name", s);
-        return false;
-    }
-    const String dir = UpperCase(rest);
-    if (dir == "ASC" || dir == "DESC") return true;
-    why = Format("'%s' is not a sort direction", rest);
-    return false;
+    return true;
+}
+
+void SetLines(TStrings* SQL, const String& text) {
+    std::vector<String> lines;
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i)
+        if (i == text.size() || text[i] == '\n') {
+            lines.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    SQL->SetStrings(lines);
 }
 
 }  // namespace
 
+String OrderFieldsToSql(const String& OrderFields) {
+    // Checked before trimming: a control character at either end is refused as well.
+    for (char c : OrderFields)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) Refuse(OrderFields, "it holds a control character");
+    const String order = Trim(OrderFields);
+    if (order.empty()) return {};
+    // Items end at commas outside quotes; a text the lexer cannot read splits at every comma.
+    const sql::TTokens tokens = sql::Tokenize(order);
+    std::vector<std::pair<size_t, size_t>> items;
+    size_t at = 0;
+    auto cut = [&](size_t end) {
+        items.push_back({at, end});
+        at = end + 1;
+    };
+    if (tokens.Complete) {
+        for (const TToken& t : tokens.Items)
+            if (t.Depth == 0 && t.Kind == TTokenKind::Punct && t.Text == ",") cut(t.Pos);
+    } else {
+        for (size_t i = 0; i < order.size(); ++i)
+            if (order[i] == ',') cut(i);
+    }
+    cut(order.size());
+    // The items as written, but each one that is no column reference quoted as a field name.
+    String out;
+    for (const auto& [from, to] : items) {
+        const String raw = order.substr(from, to - from);
+        const String item = Trim(raw);
+        if (item.empty()) Refuse(OrderFields, "an empty item");
+        const sql::TTokens own = sql::Tokenize(item);
+        const bool reference = own.Complete && IsColumnReference(own.Items, 0, own.Items.size());
+        if (!out.empty()) out += ",";
+        out += raw.substr(0, raw.find(item)) + (reference ? item : QuotedItem(OrderFields, item)) +
+               raw.substr(raw.find(item) + item.size());
+    }
+    return out;
+}
+
 bool IsSafeOrderText(const String& Text, String* Error) {
-    const String t = Trim(Text);
-    if (t.empty() || UpperCase(t) == "DESC") return true;
-    size_t start = 0;
-    while (true) {
-        // split at commas that are not inside a quoted name
-        size_t k = start;
-        char quote = '\0';
-        for (; k < t.size(); ++k) {
-            const char c = t[k];
-            if (quote) {
-                if (c == quote) quote = '\0';
-            } else if (c == '"' || c == '`') {
-                quote = c;
-            } else if (c == '[') {
-                quote = ']';
-            } else if (c == ',' || c == ';' || c == '(' || c == ')' || c == '\'' || (c == '-' && k + 1 < t.size() && t[k + 1] == '-')) {
-                break;
-            }
-        }
-        if (k < t.size() && t[k] != ',') {
-            if (Error) *Error = Format("the order text may not contain '%s'", t.substr(k, 1));
-            return false;
-        }
-        String why;
-        if (!CheckItem(t.substr(start, k - start), why)) {
-            if (Error) *Error = why;
-            return false;
-        }
-        if (k >= t.size()) return true;
-        start = k + 1;
+    try {
+        OrderFieldsToSql(Text);
+        return true;
+    } catch (const EInvalidGridOperation& e) {
+        if (Error) *Error = e.what();
+        return false;
     }
 }
 
 void ModifyOrderFields(TStrings* SQL, const String& OrderFields) {
     if (!SQL) return;
-    String order = Trim(OrderFields);
-    if (UpperCase(order) == "DESC") order.clear();
-    String why;
-    if (!IsSafeOrderText(order, &why))
-        throw EInvalidGridOperation(Format("Invalid order text \"%s\": %s", OrderFields, why));
-
-    SQL->BeginUpdate();
-    ScopeExit done([SQL] { SQL->EndUpdate(); });
-    int line;
-    const int p = FindOrderByLine(SQL, line);
-    if (p > 0) {
-        const String old = SQL->Get(line);
-        String now = order.empty() ? Copy(old, 1, p - 1) : Copy(old, 1, p + 8) + order;
-        if (EndsInSemicolon(old)) now += ";";
-        SQL->Put(line, now);
+    const String list = SameText(Trim(OrderFields), "DESC") ? String() : OrderFieldsToSql(OrderFields);
+    String text = JoinLines(SQL);
+    if (Trim(text).empty()) {
+        // Blank lines go; no clause is added to nothing.
+        if (!list.empty()) SQL->Clear();
         return;
     }
-    if (order.empty()) return;
-    while (SQL->GetCount() > 0 && Trim(SQL->Get(SQL->GetCount() - 1)).empty()) SQL->Delete(SQL->GetCount() - 1);
-    if (SQL->GetCount() == 0) return;
-    const int last = SQL->GetCount() - 1;
-    if (EndsInSemicolon(SQL->Get(last))) {
-        String t = TrimRight(SQL->Get(last));
-        t.pop_back();
-        SQL->Put(last, t);
+    TStatement s;
+    String why;
+    if (!ReadStatement(text, s, why)) Refuse(OrderFields, why);
+
+    if (s.Order.Found) {
+        // The clause's own "ORDER BY" letters stay; LIMIT, OFFSET and what follows stay too.
+        const String head = text.substr(0, s.Order.Start);
+        const String tail = text.substr(s.Order.End);
+        text = list.empty() ? head + TrimLeft(tail) : head + text.substr(s.Order.Start, s.Order.ListStart - s.Order.Start) + " " + list + tail;
+    } else if (list.empty()) {
+        return;
+    } else if (s.Limit != String::npos) {
+        text.insert(s.Limit, "ORDER BY " + list + " ");
+    } else {
+        if (s.Semicolon != String::npos) text.erase(s.Semicolon, 1);
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
+            text.pop_back();
+        // A line of its own: a comment on the last line cannot swallow it.
+        text += "\nORDER BY " + list + ";";
     }
-    SQL->Add(String(kOrderBy) + order + ";");
+    SQL->BeginUpdate();
+    ScopeExit done([SQL] { SQL->EndUpdate(); });
+    SetLines(SQL, text);
 }
 
 String ExtractOrderFields(const TStrings* SQL) {
     if (!SQL) return {};
-    int line;
-    const int p = FindOrderByLine(SQL, line);
-    if (p == 0) return {};
-    String s = Trim(SQL->Get(line).substr(static_cast<size_t>(p - 1 + 9)));
-    if (!s.empty() && s.back() == ';') {
-        s.pop_back();
-        s = Trim(s);
-    }
-    return s;
+    const String text = JoinLines(SQL);
+    TStatement s;
+    String why;
+    if (!ReadStatement(text, s, why) || !s.Order.Found) return {};
+    return Trim(text.substr(s.Order.ListStart, s.Order.End - s.Order.ListStart));
 }
 
 String CommaToSemicolon(const String& S) { return StringReplace(S, ",", ";", {rfReplaceAll}); }

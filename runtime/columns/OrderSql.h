@@ -5,20 +5,27 @@
 
 namespace vesk {
 
-// Puts OrderFields into the bottom-most ORDER BY clause of SQL, appends a clause when there is
-// none, or removes the clause when OrderFields is empty (or only "DESC"). The order text is
-// checked first: it must be a comma-separated list of field names (plain, dotted or quoted
-// identifiers), each optionally followed by ASC or DESC; anything else raises
-// EInvalidGridOperation and leaves SQL untouched. SQL = nullptr is ignored.
+// Puts OrderFields into the statement's own trailing ORDER BY clause (not one inside a literal,
+// a comment, a subquery or a window), before a LIMIT or OFFSET, which stay; appends a clause
+// when there is none, or removes it when OrderFields is empty (or only "DESC"). OrderFields is
+// the grid's order text (OrderFieldsToSql): field names that need it are quoted, so the text
+// cannot change what the statement does. A text holding control characters, an empty item, or
+// an SQL text that is not one complete statement raises EInvalidGridOperation and leaves SQL
+// untouched. SQL = nullptr is ignored.
 void ModifyOrderFields(TStrings* SQL, const String& OrderFields);
 
-// The text of the bottom-most ORDER BY clause, without a trailing ";"; "" when there is none.
+// The text of the statement's own ORDER BY clause, without a trailing ";"; "" when there is none.
 String ExtractOrderFields(const TStrings* SQL);
 
 String CommaToSemicolon(const String& S);
 String SemicolonToComma(const String& S);
 
-// True when Text is a list that ModifyOrderFields accepts; Error receives why not.
+// The grid's order text ("NAME,Track name DESC") as an ORDER BY list: items that already are
+// column references (plain, dotted or quoted names) stay as written, any other name is quoted
+// as one field name. Raises EInvalidGridOperation for control characters and empty items.
+String OrderFieldsToSql(const String& OrderFields);
+
+// True when ModifyOrderFields accepts Text; Error receives why not.
 bool IsSafeOrderText(const String& Text, String* Error = nullptr);
 
 }  // namespace vesk

@@ -25,6 +25,7 @@
 #include <numeric>
 
 #include "platform/db/DBConsts.h"
+#include "platform/db/SqlLexer.h"
 #include "platform/rtl/ResStrings.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
@@ -35,15 +36,7 @@ VESK_IMPLEMENT_CLASS(TSQLiteQuery);
 
 namespace {
 
-String QuoteIdent(const String& name) {
-    String out(1, '"');
-    for (char c : name) {
-        out.push_back(c);
-        if (c == '"') out.push_back('"');
-    }
-    out.push_back('"');
-    return out;
-}
+String QuoteIdent(const String& name) { return sql::QuoteName(name); }
 
 // Finalizes a statement when it goes out of scope.
 struct TStmt {
@@ -58,58 +51,9 @@ struct TStmt {
     }
 };
 
-// A token of an SQL text at some bracket depth; enough to see the shape of a SELECT.
-struct TToken {
-    String Text;    // upper case for words, unquoted for quoted identifiers
-    size_t Pos = 0;
-    int Depth = 0;
-    bool Word = false;
-};
-
-std::vector<TToken> Tokenize(const String& sql) {
-    std::vector<TToken> out;
-    int depth = 0;
-    const size_t n = sql.size();
-    for (size_t i = 0; i < n;) {
-        const char c = sql[i];
-        if (std::isspace(static_cast<unsigned char>(c))) {
-            ++i;
-        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
-            while (i < n && sql[i] != '\n') ++i;
-        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
-            i += 2;
-            while (i + 1 < n && !(sql[i] == '*' && sql[i + 1] == '/')) ++i;
-            i += 2;
-        } else if (c == '\'') {
-            size_t j = i + 1;
-            while (j < n && !(sql[j] == '\'' && (j + 1 >= n || sql[j + 1] != '\''))) j += sql[j] == '\'' ? 2 : 1;
-            out.push_back({"'", i, depth, false});
-            i = j + 1;
-        } else if (c == '"' || c == '`' || c == '[') {
-            const char close = c == '[' ? ']' : c;
-            size_t j = i + 1;
-            String text;
-            while (j < n && sql[j] != close) text += sql[j++];
-            out.push_back({text, i, depth, true});
-            i = j + 1;
-        } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80) {
-            size_t j = i;
-            while (j < n && (std::isalnum(static_cast<unsigned char>(sql[j])) || sql[j] == '_' || static_cast<unsigned char>(sql[j]) >= 0x80)) ++j;
-            out.push_back({UpperCase(sql.substr(i, j - i)), i, depth, true});
-            i = j;
-        } else {
-            if (c == ')') --depth;
-            out.push_back({String(1, c), i, depth, false});
-            if (c == '(') ++depth;
-            ++i;
-        }
-    }
-    return out;
-}
-
 // The text position of the FROM of a plain one-table SELECT whose table is Table, or npos.
 size_t PlainSelectFrom(const String& sql, const String& table) {
-    const std::vector<TToken> t = Tokenize(sql);
+    const std::vector<sql::TToken> t = sql::Tokenize(sql).Items;
     if (t.empty() || t[0].Text != "SELECT") return String::npos;
     if (t.size() > 1 && t[1].Text == "DISTINCT") return String::npos;
     size_t from = String::npos, fromIndex = 0;
@@ -134,17 +78,17 @@ size_t PlainSelectFrom(const String& sql, const String& table) {
     size_t k = fromIndex + 1;
     // "schema"."table" or table
     if (k + 2 < t.size() && t[k + 1].Text == ".") k += 2;
-    if (!t[k].Word || !SameText(t[k].Text, table)) return String::npos;
+    if (!t[k].IsName() || !SameText(t[k].Text, table)) return String::npos;
     return from;
 }
 
 // True when nothing follows the table of FROM but an alias: the result is every row of it.
 bool WholeTable(const String& sql, size_t from) {
-    const std::vector<TToken> t = Tokenize(sql.substr(from));
+    const std::vector<sql::TToken> t = sql::Tokenize(sql.substr(from)).Items;
     size_t k = 2;  // FROM table
     if (t.size() > 3 && t[2].Text == ".") k = 4;  // FROM schema.table
     if (k < t.size() && t[k].Text == "AS") ++k;
-    if (k < t.size() && t[k].Word) {
+    if (k < t.size() && t[k].IsName()) {
         static const char* const clauses[] = {"WHERE", "ORDER", "LIMIT", "INDEXED", "NOT", "GROUP", "WINDOW"};
         for (const char* c : clauses)
             if (t[k].Text == c) return false;
@@ -166,7 +110,8 @@ TFieldType TypeOfDeclared(const String& declared, int& size) {
     if (has("BOOL")) return ftBoolean;
     if (has("BIGINT") || has("INT8")) return ftLargeint;
     if (has("SMALLINT") || has("TINYINT") || has("INT2")) return ftSmallint;
-    if (has("INT")) return ftInteger;
+    // SQLite's integers are 64-bit whatever the declaration says.
+    if (has("INT")) return ftLargeint;
     if (has("DATETIME") || has("TIMESTAMP")) return ftDateTime;
     if (has("DATE")) return ftDate;
     if (has("TIME")) return ftTime;
@@ -212,6 +157,52 @@ bool TryIsoDate(const unsigned char* p, int n, TDateTime& out) {
     return TryEncodeDate(v[0], v[1], v[2], out);
 }
 
+// An ISO 8601 date and time as databases store them: "yyyy-mm-dd", then " " or "T" and
+// "hh:mm", ":ss", ".fff…" and a zone ("Z", "+hh:mm", "-hhmm"), each optional after the date. The
+// time is kept as written; the zone is read past, not applied.
+bool TryIsoDateTime(const String& s, TDateTime& out) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const size_t n = s.size();
+    if (n < 10 || !TryIsoDate(p, 10, out)) return false;
+    if (n == 10) return true;
+    if (p[10] != ' ' && p[10] != 'T' && p[10] != 't') return false;
+    size_t i = 11;
+    auto number = [&](size_t digits, int& v) {
+        v = 0;
+        for (size_t k = 0; k < digits; ++k, ++i) {
+            if (i >= n || p[i] < '0' || p[i] > '9') return false;
+            v = v * 10 + (p[i] - '0');
+        }
+        return true;
+    };
+    int h = 0, m = 0, sec = 0, ms = 0;
+    if (!number(2, h) || i >= n || p[i++] != ':' || !number(2, m)) return false;
+    if (i < n && p[i] == ':') {
+        ++i;
+        if (!number(2, sec)) return false;
+        if (i < n && p[i] == '.') {
+            ++i;
+            int scale = 100, digits = 0;
+            for (; i < n && p[i] >= '0' && p[i] <= '9'; ++i, ++digits, scale /= 10) ms += (p[i] - '0') * scale;
+            if (digits == 0) return false;
+        }
+    }
+    if (i < n && (p[i] == 'Z' || p[i] == 'z')) {
+        ++i;
+    } else if (i < n && (p[i] == '+' || p[i] == '-')) {
+        ++i;
+        int zh = 0, zm = 0;
+        if (!number(2, zh)) return false;
+        if (i < n && p[i] == ':') ++i;
+        if (i < n && !number(2, zm)) return false;
+        if (zh > 23 || zm > 59) return false;
+    }
+    TDateTime time;
+    if (i != n || !TryEncodeTime(h, m, sec, ms, time)) return false;
+    out = TDateTime(out.Value + time.Value);
+    return true;
+}
+
 // The data version the connection last saw: it changes when a statement of this connection
 // finds that another one committed (asking costs no statement).
 unsigned DataVersion(sqlite3* db, const String& schema) {
@@ -236,7 +227,9 @@ Variant ReadColumn(sqlite3_stmt* s, int i, TFieldType type) {
         case SQLITE_INTEGER: {
             const long long v = sqlite3_column_int64(s, i);
             if (type == ftBoolean) return v != 0;
-            if (type == ftDate || type == ftTime || type == ftDateTime) return TDateTime(v / 86400.0 + 25569.0);  // Unix time
+            // An integer in a date column may be Unix seconds, milliseconds or yyyymmdd: shown
+            // as stored rather than guessed at.
+            if (type == ftDate || type == ftTime || type == ftDateTime) return IntToStr(static_cast<int64_t>(v));
             return v;
         }
         case SQLITE_FLOAT: {
@@ -259,7 +252,7 @@ Variant ReadColumn(sqlite3_stmt* s, int i, TFieldType type) {
             String text(p ? p : "", static_cast<size_t>(bytes));
             if (type == ftDate || type == ftTime || type == ftDateTime) {
                 TDateTime dt;
-                if (TryStrToDateTime(text, dt)) return dt;
+                if ((type != ftTime && TryIsoDateTime(text, dt)) || TryStrToDateTime(text, dt)) return dt;
             } else if (type == ftBoolean) {
                 if (SameText(text, "true") || text == "1") return true;
                 if (SameText(text, "false") || text == "0") return false;
@@ -315,6 +308,16 @@ void MarkRequired(sqlite3* db, const String& schema, const String& table, const 
 
 struct TSQLiteQuery::TImpl {
     enum TMode { mNone, mForward, mKeySet, mPositions };
+
+    explicit TImpl(TSQLiteQuery* owner) : Owner(owner) {}
+    // The one way statements are prepared: Bind binds the query's parameters; a failure raises
+    // SQLite's message, or, without Raise, answers false.
+    bool Prepare(TStmt& Stmt, const String& Sql, bool Bind, bool Raise = true);
+    // Steps Stmt, raising unless it answers Want (SQLITE_ROW also takes an empty result).
+    void Step(sqlite3_stmt* Stmt, int Want);
+    int64_t WholeTableRange(const String& Quoted, const String& Schema);
+
+    TSQLiteQuery* Owner;
 
     sqlite3* Db = nullptr;
     TMode Mode = mNone;
@@ -428,7 +431,7 @@ struct TSQLiteQuery::TImpl {
 };
 
 TSQLiteQuery::TSQLiteQuery(TComponent* AOwner)
-    : TDataSet(AOwner), FImpl(std::make_unique<TImpl>()), FSQL(std::make_unique<TStringList>()),
+    : TDataSet(AOwner), FImpl(std::make_unique<TImpl>(this)), FSQL(std::make_unique<TStringList>()),
       FParams(std::make_unique<TParams>()) {
     FSQL->OnChange = [this](TObject*) {
         if (GetActive()) Close();
@@ -443,8 +446,29 @@ TSQLiteQuery::~TSQLiteQuery() {
 }
 
 void TSQLiteQuery::SQLiteError(const String& What) const {
-    const String detail = FImpl->Db ? String(sqlite3_errmsg(FImpl->Db)) : String("no connection");
+    String detail = FImpl->Db ? String(sqlite3_errmsg(FImpl->Db)) : String("no connection");
+    // Errors of the file itself say which file.
+    switch (FImpl->Db ? sqlite3_errcode(FImpl->Db) & 0xff : SQLITE_OK) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_CANTOPEN:
+        case SQLITE_IOERR:
+        case SQLITE_READONLY: detail = Format(SDatabaseFileError, detail, FDatabase); break;
+        default: break;
+    }
     DatabaseError(What.empty() ? detail : What + ": " + detail);
+}
+
+// A file the connection holds may be deleted or replaced under it; reading on would show what
+// is gone, or, reconnecting, an empty new database.
+void TSQLiteQuery::CheckDatabaseFile() {
+    if (!FImpl->Db) return;
+    const char* path = sqlite3_db_filename(FImpl->Db, "main");
+    if (!path || !*path) return;  // in memory, or a temporary database
+    if (!FileExists(path)) {
+        Disconnect();
+        DatabaseError(Format(SDatabaseGone, FDatabase));
+    }
 }
 
 void TSQLiteQuery::SetDatabase(const String& Value) {
@@ -525,61 +549,43 @@ void BindParams(sqlite3_stmt* s, TParams* params, const std::function<void(const
 }
 }  // namespace
 
+// What opening found out about the statement, handed from one step to the next.
+struct TSQLiteQuery::TOpenPlan {
+    String Sql;          // the statement without a trailing ";"
+    TStmt Stmt;          // prepared, parameters bound
+    int Columns = 0;
+    bool OneTable = true;  // every column comes from the same table
+    String Table, Schema;
+};
+
+bool TSQLiteQuery::TImpl::Prepare(TStmt& Stmt, const String& Sql, bool Bind, bool Raise) {
+    Stmt.Reset();
+    if (sqlite3_prepare_v2(Db, Sql.c_str(), static_cast<int>(Sql.size()), &Stmt.S, nullptr) != SQLITE_OK) {
+        Stmt.Reset();
+        if (Raise) Owner->SQLiteError(String());
+        return false;
+    }
+    if (Bind && Stmt.S) BindParams(Stmt.S, Owner->FParams.get(), [this](const String& what) { Owner->DatabaseError(what); });
+    return true;
+}
+
+void TSQLiteQuery::TImpl::Step(sqlite3_stmt* Stmt, int Want) {
+    const int rc = sqlite3_step(Stmt);
+    if (rc != Want && !(Want == SQLITE_ROW && rc == SQLITE_DONE)) Owner->SQLiteError(String());
+}
+
 void TSQLiteQuery::InternalOpen() {
+    CheckDatabaseFile();
     Connect();
     TImpl& m = *FImpl;
-    String sql = Trim(FSQL->GetText());
-    while (!sql.empty() && (sql.back() == ';' || std::isspace(static_cast<unsigned char>(sql.back())))) sql.pop_back();
-    if (sql.empty()) DatabaseError(SNoSQLStatement);
-    auto fail = [this](const String& what) { SQLiteError(what); };
-    auto failPlain = [this](const String& what) { DatabaseError(what); };
-
-    TStmt stmt;
-    if (sqlite3_prepare_v2(m.Db, sql.c_str(), static_cast<int>(sql.size()), &stmt.S, nullptr) != SQLITE_OK) fail(String());
-    if (!stmt.S || sqlite3_column_count(stmt.S) == 0) DatabaseError(SNotOneRow);
-    BindParams(stmt.S, FParams.get(), failPlain);
-
-    // Field definitions from the declared types; expressions take the type of their first value
-    // (the statement is only stepped for them: a first step may sort the whole result).
-    const int cols = sqlite3_column_count(stmt.S);
-    bool undeclared = false;
-    for (int i = 0; i < cols; ++i) {
-        int size = 0;
-        const char* decl = sqlite3_column_decltype(stmt.S, i);
-        if (!decl || TypeOfDeclared(decl, size) == ftUnknown) undeclared = true;
-    }
-    const int first = undeclared ? sqlite3_step(stmt.S) : SQLITE_DONE;
-    if (first != SQLITE_ROW && first != SQLITE_DONE) fail(String());
-    if (!m.Refreshing) {
-        GetFieldDefs()->Clear();
-        m.Types.clear();
-    }
-    bool oneTable = true;
-    String table, schema;
-    m.Columns.clear();
-    for (int i = 0; i < cols; ++i) {
-        if (!m.Refreshing) {
-            const char* decl = sqlite3_column_decltype(stmt.S, i);
-            int size = 0;
-            TFieldType type = decl ? TypeOfDeclared(decl, size) : ftUnknown;
-            if (type == ftUnknown) type = first == SQLITE_ROW ? TypeOfValue(sqlite3_column_type(stmt.S, i)) : ftString;
-            if (type != ftString) size = 0;
-            String name = sqlite3_column_name(stmt.S, i);
-            for (int k = 1; GetFieldDefs()->IndexOf(name) >= 0; ++k) name = String(sqlite3_column_name(stmt.S, i)) + "_" + IntToStr(k);
-            GetFieldDefs()->Add(name, type, size);
-            m.Types.push_back(type);
-        }
-        const char* t = sqlite3_column_table_name(stmt.S, i);
-        const char* o = sqlite3_column_origin_name(stmt.S, i);
-        const char* d = sqlite3_column_database_name(stmt.S, i);
-        if (!t || !o || !d || (i > 0 && (!SameText(table, t) || schema != d))) oneTable = false;
-        if (t && d && i == 0) {
-            table = t;
-            schema = d;
-        }
-        m.Columns.push_back(o ? o : "");
-    }
-    if (m.Refreshing && static_cast<size_t>(cols) != m.Types.size()) DatabaseError(SDataSetOpen);
+    TOpenPlan plan;
+    plan.Sql = Trim(FSQL->GetText());
+    while (!plan.Sql.empty() && (plan.Sql.back() == ';' || std::isspace(static_cast<unsigned char>(plan.Sql.back()))))
+        plan.Sql.pop_back();
+    if (plan.Sql.empty()) DatabaseError(SNoSQLStatement);
+    m.Prepare(plan.Stmt, plan.Sql, true);
+    if (!plan.Stmt.S || sqlite3_column_count(plan.Stmt.S) == 0) DatabaseError(SNotOneRow);
+    ReadFieldDefs(plan);
 
     m.Keys.clear();
     m.Implicit = false;
@@ -592,125 +598,170 @@ void TSQLiteQuery::InternalOpen() {
     m.InList.Reset();
     m.Main.Reset();
 
-    if (IsUniDirectional()) {
-        m.Mode = TImpl::mForward;
-        sqlite3_reset(stmt.S);
-        m.Main.S = stmt.S;
-        stmt.S = nullptr;
-        m.Open = true;
-        return;
-    }
-
-    const size_t from = oneTable ? PlainSelectFrom(sql, table) : String::npos;
-    bool keyed = false;
-    if (from != String::npos && schema != "temp") {
-        // The row identities in result order: "SELECT rowid FROM …", or, when the rest of the
-        // statement refers to the select list (ORDER BY 2, aliases), the select list + rowid.
-        const String quoted = QuoteIdent(schema) + "." + QuoteIdent(table);
-        TStmt keys;
-        int keyColumn = 0;
-        String keySql = "SELECT rowid " + sql.substr(from);
-        const bool whole = WholeTable(sql, from);
-        int64_t wholeCount = -1;
-        if (whole) {
-            // Every row of the table, in rowid order: when the rowids have no gaps, a count and
-            // the smallest rowid are the whole key set.
-            TImpl::TTableRange& r = m.LastRange;
-            int64_t dataVersion = -1;
-            {
-                TStmt version;
-                const String versionSql = "PRAGMA " + QuoteIdent(schema) + ".data_version";
-                if (sqlite3_prepare_v2(m.Db, versionSql.c_str(), -1, &version.S, nullptr) == SQLITE_OK &&
-                    sqlite3_step(version.S) == SQLITE_ROW)
-                    dataVersion = sqlite3_column_int64(version.S, 0);
-            }
-            const int64_t changes = sqlite3_total_changes64(m.Db);
-            if (dataVersion < 0 || r.Table != quoted || r.Changes != changes || r.DataVersion != dataVersion) {
-                // Counting reads every page of the table; what it found holds until a change.
-                TStmt range;
-                const String rangeSql = "SELECT (SELECT count(*) FROM " + quoted + "), (SELECT min(rowid) FROM " + quoted +
-                                        "), (SELECT max(rowid) FROM " + quoted + ")";
-                r.Table.clear();
-                if (sqlite3_prepare_v2(m.Db, rangeSql.c_str(), -1, &range.S, nullptr) == SQLITE_OK &&
-                    sqlite3_step(range.S) == SQLITE_ROW) {
-                    r.Count = sqlite3_column_int64(range.S, 0);
-                    r.Min = sqlite3_column_int64(range.S, 1);
-                    r.Max = sqlite3_column_int64(range.S, 2);
-                    r.Table = quoted;
-                    r.Changes = changes;
-                    r.DataVersion = dataVersion;
-                }
-            }
-            if (r.Table == quoted) {
-                wholeCount = r.Count;
-                const int64_t lo = r.Min, hi = r.Max;
-                if (wholeCount == 0 || (hi >= lo && hi - lo + 1 == wholeCount)) {
-                    m.Implicit = true;
-                    m.Base = wholeCount == 0 ? 1 : lo;
-                    m.Count = wholeCount;
-                }
-            }
-            keySql = "SELECT rowid FROM " + quoted + " ORDER BY rowid";
-        }
-        if (m.Implicit) {
-            // no key list to read
-        } else if (sqlite3_prepare_v2(m.Db, keySql.c_str(), -1, &keys.S, nullptr) != SQLITE_OK) {
-            keys.Reset();
-            keySql = sql.substr(0, from) + ", rowid " + sql.substr(from);
-            keyColumn = cols;
-            if (sqlite3_prepare_v2(m.Db, keySql.c_str(), -1, &keys.S, nullptr) != SQLITE_OK) keys.Reset();
-        }
-        if (keys.S || m.Implicit) {
-            if (keys.S) {
-                BindParams(keys.S, FParams.get(), failPlain);
-                if (wholeCount > 0) m.Keys.reserve(static_cast<size_t>(wholeCount));
-                int rc;
-                while ((rc = sqlite3_step(keys.S)) == SQLITE_ROW) m.Keys.push_back(sqlite3_column_int64(keys.S, keyColumn));
-                if (rc != SQLITE_DONE) fail(String());
-                m.Keys.shrink_to_fit();  // growth leaves up to half again as much behind
-            }
-            m.Table = quoted;
-            m.Schema = schema;
-            m.SelectList.clear();
-            for (int i = 0; i < cols; ++i) m.SelectList += (i ? ", " : "") + QuoteIdent(m.Columns[static_cast<size_t>(i)]);
-            m.From = m.Table;
-            const String fetch = "SELECT " + m.SelectList + " FROM " + m.From + " WHERE rowid = ?";
-            if (sqlite3_prepare_v2(m.Db, fetch.c_str(), -1, &m.Fetch.S, nullptr) == SQLITE_OK) {
-                keyed = true;
-                m.Mode = TImpl::mKeySet;
-                m.KeysChanged();
-                if (!m.Refreshing) MarkRequired(m.Db, schema, table, m.Columns, GetFieldDefs());
-            } else {
-                m.Fetch.Reset();
-                m.Keys.clear();
-                m.Keys.shrink_to_fit();
-                m.Implicit = false;
-                m.Count = 0;
-            }
-        }
-    }
-    if (!keyed) {
-        // Rows without identity: SQLite keeps them, in order, in a temporary table.
-        stmt.Reset();
-        m.TempTable = "vesk_result_" + IntToStr(reinterpret_cast<intptr_t>(this) & 0xffffff) + "_" + IntToStr(++m.TempCounter);
-        const String create = "CREATE TEMP TABLE " + QuoteIdent(m.TempTable) + " AS " + sql;
-        TStmt c;
-        if (sqlite3_prepare_v2(m.Db, create.c_str(), -1, &c.S, nullptr) != SQLITE_OK) fail(String());
-        BindParams(c.S, FParams.get(), failPlain);
-        if (sqlite3_step(c.S) != SQLITE_DONE) fail(String());
-        TStmt count;
-        const String countSql = "SELECT count(*) FROM temp." + QuoteIdent(m.TempTable);
-        if (sqlite3_prepare_v2(m.Db, countSql.c_str(), -1, &count.S, nullptr) != SQLITE_OK || sqlite3_step(count.S) != SQLITE_ROW)
-            fail(String());
-        m.Count = sqlite3_column_int64(count.S, 0);
-        m.SelectList = "*";
-        m.Schema = "temp";
-        m.From = "temp." + QuoteIdent(m.TempTable);
-        const String fetch = "SELECT * FROM " + m.From + " WHERE rowid = ?";
-        if (sqlite3_prepare_v2(m.Db, fetch.c_str(), -1, &m.Fetch.S, nullptr) != SQLITE_OK) fail(String());
-        m.Mode = TImpl::mPositions;
-    }
+    if (IsUniDirectional()) OpenForward(plan);
+    else if (!OpenKeySet(plan)) OpenPositions(plan);
     m.Open = true;
+}
+
+// Field definitions from the declared types; expressions take the type of their first value
+// (the statement is only stepped for them: a first step may sort the whole result).
+void TSQLiteQuery::ReadFieldDefs(TOpenPlan& Plan) {
+    TImpl& m = *FImpl;
+    sqlite3_stmt* stmt = Plan.Stmt.S;
+    const int cols = Plan.Columns = sqlite3_column_count(stmt);
+    bool undeclared = false;
+    for (int i = 0; i < cols; ++i) {
+        int size = 0;
+        const char* decl = sqlite3_column_decltype(stmt, i);
+        if (!decl || TypeOfDeclared(decl, size) == ftUnknown) undeclared = true;
+    }
+    int first = SQLITE_DONE;
+    if (undeclared) {
+        m.Step(stmt, SQLITE_ROW);
+        first = sqlite3_data_count(stmt) > 0 ? SQLITE_ROW : SQLITE_DONE;
+    }
+    if (!m.Refreshing) {
+        GetFieldDefs()->Clear();
+        m.Types.clear();
+    }
+    m.Columns.clear();
+    for (int i = 0; i < cols; ++i) {
+        if (!m.Refreshing) {
+            const char* decl = sqlite3_column_decltype(stmt, i);
+            int size = 0;
+            TFieldType type = decl ? TypeOfDeclared(decl, size) : ftUnknown;
+            if (type == ftUnknown) type = first == SQLITE_ROW ? TypeOfValue(sqlite3_column_type(stmt, i)) : ftString;
+            if (type != ftString) size = 0;
+            String name = sqlite3_column_name(stmt, i);
+            for (int k = 1; GetFieldDefs()->IndexOf(name) >= 0; ++k) name = String(sqlite3_column_name(stmt, i)) + "_" + IntToStr(k);
+            GetFieldDefs()->Add(name, type, size);
+            m.Types.push_back(type);
+        }
+        const char* t = sqlite3_column_table_name(stmt, i);
+        const char* o = sqlite3_column_origin_name(stmt, i);
+        const char* d = sqlite3_column_database_name(stmt, i);
+        if (!t || !o || !d || (i > 0 && (!SameText(Plan.Table, t) || Plan.Schema != d))) Plan.OneTable = false;
+        if (t && d && i == 0) {
+            Plan.Table = t;
+            Plan.Schema = d;
+        }
+        m.Columns.push_back(o ? o : "");
+    }
+    if (m.Refreshing && static_cast<size_t>(cols) != m.Types.size()) DatabaseError(SDataSetOpen);
+}
+
+// UniDirectional: the statement itself, stepped by gmNext.
+void TSQLiteQuery::OpenForward(TOpenPlan& Plan) {
+    TImpl& m = *FImpl;
+    m.Mode = TImpl::mForward;
+    sqlite3_reset(Plan.Stmt.S);
+    m.Main.S = Plan.Stmt.S;
+    Plan.Stmt.S = nullptr;
+}
+
+// Every row of the table, in rowid order: when the rowids have no gaps, a count and the
+// smallest rowid are the whole key set. Answers the table's row count, or -1 when unknown.
+int64_t TSQLiteQuery::TImpl::WholeTableRange(const String& Quoted, const String& Schema) {
+    TTableRange& r = LastRange;
+    int64_t dataVersion = -1;
+    {
+        TStmt version;
+        if (Prepare(version, "PRAGMA " + QuoteIdent(Schema) + ".data_version", false, false) && sqlite3_step(version.S) == SQLITE_ROW)
+            dataVersion = sqlite3_column_int64(version.S, 0);
+    }
+    const int64_t changes = sqlite3_total_changes64(Db);
+    if (dataVersion < 0 || r.Table != Quoted || r.Changes != changes || r.DataVersion != dataVersion) {
+        // Counting reads every page of the table; what it found holds until a change.
+        TStmt range;
+        r.Table.clear();
+        if (Prepare(range,
+                    "SELECT (SELECT count(*) FROM " + Quoted + "), (SELECT min(rowid) FROM " + Quoted + "), (SELECT max(rowid) FROM " +
+                        Quoted + ")",
+                    false, false) &&
+            sqlite3_step(range.S) == SQLITE_ROW) {
+            r.Count = sqlite3_column_int64(range.S, 0);
+            r.Min = sqlite3_column_int64(range.S, 1);
+            r.Max = sqlite3_column_int64(range.S, 2);
+            r.Table = Quoted;
+            r.Changes = changes;
+            r.DataVersion = dataVersion;
+        }
+    }
+    if (r.Table != Quoted) return -1;
+    if (r.Count == 0 || (r.Max >= r.Min && r.Max - r.Min + 1 == r.Count)) {
+        Implicit = true;
+        Base = r.Count == 0 ? 1 : r.Min;
+        Count = r.Count;
+    }
+    return r.Count;
+}
+
+// A plain SELECT over one table whose columns are all table columns: the row identities of
+// the result in order; rows are fetched by rowid. False when the statement is not one.
+bool TSQLiteQuery::OpenKeySet(TOpenPlan& Plan) {
+    TImpl& m = *FImpl;
+    const size_t from = Plan.OneTable ? PlainSelectFrom(Plan.Sql, Plan.Table) : String::npos;
+    if (from == String::npos || Plan.Schema == "temp") return false;
+    const String quoted = QuoteIdent(Plan.Schema) + "." + QuoteIdent(Plan.Table);
+    // The row identities in result order. An ORDER BY may name the select list (aliases, quoted
+    // aliases, positions), so it keeps the select list with the rowid after it; without one,
+    // "SELECT rowid FROM …" reads less, and the select list is the fallback when the rest of the
+    // statement refers to it.
+    const sql::TTokens tokens = sql::Tokenize(Plan.Sql);
+    const bool ordered = sql::FindOrderBy(tokens.Items, tokens.Items.size()).Found;
+    const String withList = Plan.Sql.substr(0, from) + ", rowid " + Plan.Sql.substr(from);
+    TStmt keys;
+    int keyColumn = 0;
+    int64_t wholeCount = -1;
+    if (WholeTable(Plan.Sql, from)) {
+        wholeCount = m.WholeTableRange(quoted, Plan.Schema);
+        if (!m.Implicit) m.Prepare(keys, "SELECT rowid FROM " + quoted + " ORDER BY rowid", false);
+    } else if (ordered || !m.Prepare(keys, "SELECT rowid " + Plan.Sql.substr(from), true, false)) {
+        if (!m.Prepare(keys, withList, true, false)) return false;
+        keyColumn = Plan.Columns;
+    }
+    if (keys.S) {
+        if (wholeCount > 0) m.Keys.reserve(static_cast<size_t>(wholeCount));
+        int rc;
+        while ((rc = sqlite3_step(keys.S)) == SQLITE_ROW) m.Keys.push_back(sqlite3_column_int64(keys.S, keyColumn));
+        if (rc != SQLITE_DONE) SQLiteError(String());
+        m.Keys.shrink_to_fit();  // growth leaves up to half again as much behind
+    }
+    m.Table = quoted;
+    m.Schema = Plan.Schema;
+    m.SelectList.clear();
+    for (int i = 0; i < Plan.Columns; ++i) m.SelectList += (i ? ", " : "") + QuoteIdent(m.Columns[static_cast<size_t>(i)]);
+    m.From = m.Table;
+    if (!m.Prepare(m.Fetch, "SELECT " + m.SelectList + " FROM " + m.From + " WHERE rowid = ?", false, false)) {
+        m.Keys.clear();
+        m.Keys.shrink_to_fit();
+        m.Implicit = false;
+        m.Count = 0;
+        return false;
+    }
+    m.Mode = TImpl::mKeySet;
+    m.KeysChanged();
+    if (!m.Refreshing) MarkRequired(m.Db, Plan.Schema, Plan.Table, m.Columns, GetFieldDefs());
+    return true;
+}
+
+// Rows without identity: CREATE TEMP TABLE … AS <query> keeps them in order; rows are fetched
+// by the temp table's rowid, which is the position in the result.
+void TSQLiteQuery::OpenPositions(TOpenPlan& Plan) {
+    TImpl& m = *FImpl;
+    Plan.Stmt.Reset();
+    m.TempTable = "vesk_result_" + IntToStr(reinterpret_cast<intptr_t>(this) & 0xffffff) + "_" + IntToStr(++m.TempCounter);
+    TStmt create, count;
+    m.Prepare(create, "CREATE TEMP TABLE " + QuoteIdent(m.TempTable) + " AS " + Plan.Sql, true);
+    m.Step(create.S, SQLITE_DONE);
+    m.Prepare(count, "SELECT count(*) FROM temp." + QuoteIdent(m.TempTable), false);
+    m.Step(count.S, SQLITE_ROW);
+    m.Count = sqlite3_column_int64(count.S, 0);
+    m.SelectList = "*";
+    m.Schema = "temp";
+    m.From = "temp." + QuoteIdent(m.TempTable);
+    m.Prepare(m.Fetch, "SELECT * FROM " + m.From + " WHERE rowid = ?", false);
+    m.Mode = TImpl::mPositions;
 }
 
 void TSQLiteQuery::InternalClose() {
@@ -1017,12 +1068,30 @@ void TSQLiteQuery::InternalPost() {
         for (size_t k = 0; k < write.size(); ++k) sql += k ? ", ?" : "?";
         sql += ")";
     }
-    if (sqlite3_prepare_v2(m.Db, sql.c_str(), -1, &s.S, nullptr) != SQLITE_OK) SQLiteError(String());
+    // The new rowid comes back: writing the INTEGER PRIMARY KEY changes it.
+    if (GetState() == dsEdit) sql += " RETURNING rowid";
+    m.Prepare(s, sql, false);
     int p = 1;
     for (size_t i : write) BindValue(s.S, p++, buf->Data[i], m.Types[i]);
-    if (GetState() == dsEdit) sqlite3_bind_int64(s.S, p, KeyOf(buf->Bookmark));
-    if (sqlite3_step(s.S) != SQLITE_DONE) SQLiteError(String());
-    if (GetState() == dsEdit) return;
+    if (GetState() == dsEdit) {
+        const int64_t old = KeyOf(buf->Bookmark);
+        sqlite3_bind_int64(s.S, p, old);
+        const int rc = sqlite3_step(s.S);
+        if (rc == SQLITE_DONE) DatabaseError(SRecordGone);  // no row has that rowid any more
+        if (rc != SQLITE_ROW) SQLiteError(String());
+        const int64_t now = sqlite3_column_int64(s.S, 0);
+        m.Step(s.S, SQLITE_DONE);
+        if (now != old) {
+            const int64_t at = m.IndexOfKey(old, m.Cursor);
+            m.Materialize();
+            if (at >= 0) m.Keys[static_cast<size_t>(at)] = now;
+            m.KeysChanged();
+            buf->Bookmark = IntToStr(now);
+        }
+        m.DropCache();
+        return;
+    }
+    m.Step(s.S, SQLITE_DONE);
     // The new row joins the key set where it was inserted.
     const int64_t rowid = sqlite3_last_insert_rowid(m.Db);
     int64_t at = m.RowCount();
@@ -1047,10 +1116,10 @@ void TSQLiteQuery::InternalDelete() {
     if (m.Mode != TImpl::mKeySet) DatabaseError(SNotSingleTable);
     if (m.Cursor < 0 || m.Cursor >= m.RowCount()) DatabaseError(SRecordNotFound);
     TStmt s;
-    const String sql = "DELETE FROM " + m.Table + " WHERE rowid = ?";
-    if (sqlite3_prepare_v2(m.Db, sql.c_str(), -1, &s.S, nullptr) != SQLITE_OK) SQLiteError(String());
+    m.Prepare(s, "DELETE FROM " + m.Table + " WHERE rowid = ?", false);
     sqlite3_bind_int64(s.S, 1, m.KeyAt(m.Cursor));
-    if (sqlite3_step(s.S) != SQLITE_DONE) SQLiteError(String());
+    m.Step(s.S, SQLITE_DONE);
+    if (sqlite3_changes(m.Db) == 0) DatabaseError(SRecordGone);
     if (m.Implicit && (m.Cursor == 0 || m.Cursor == m.Count - 1)) {
         // the first or the last rowid: the rest still has no gaps
         if (m.Cursor == 0) ++m.Base;

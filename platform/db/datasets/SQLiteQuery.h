@@ -80,7 +80,14 @@ protected:
 
 private:
     struct TImpl;
+    struct TOpenPlan;
     void Connect();
+    void CheckDatabaseFile();
+    // Opening: the fields, then one of three ways to hold the result.
+    void ReadFieldDefs(TOpenPlan& Plan);
+    void OpenForward(TOpenPlan& Plan);
+    bool OpenKeySet(TOpenPlan& Plan);
+    void OpenPositions(TOpenPlan& Plan);
     void Disconnect();
     [[noreturn]] void SQLiteError(const String& What) const;
     // Fills Buffer from the block read ahead, reading the next block first when the cursor

@@ -98,7 +98,7 @@ TEST_F(SQLite, FieldTypesFollowTheDeclaredColumnTypes) {
         const char* name;
         const char* cls;
         int size;
-    } cases[] = {{"id", "TIntegerField", 0},      {"name", "TStringField", 20}, {"born", "TDateField", 0},
+    } cases[] = {{"id", "TLargeintField", 0},     {"name", "TStringField", 20}, {"born", "TDateField", 0},
                  {"height", "TFloatField", 0},    {"active", "TBooleanField", 0}, {"salary", "TCurrencyField", 0},
                  {"photo", "TBlobField", 0},      {"notes", "TMemoField", 0},   {"seen", "TDateTimeField", 0},
                  {"age", "TSmallintField", 0},    {"big", "TLargeintField", 0}};
@@ -357,7 +357,7 @@ TEST_F(SQLite, SampleDatabase) {
     q->SetReadOnly(true);
     q->Open();
     EXPECT_GT(q->GetRecordCount(), 3000);
-    EXPECT_EQ(q->FieldByName("TrackId")->ClassName(), "TIntegerField");
+    EXPECT_EQ(q->FieldByName("TrackId")->ClassName(), "TLargeintField");  // INTEGER is 64-bit
     EXPECT_EQ(q->FieldByName("Name")->ClassName(), "TStringField");
     EXPECT_EQ(q->FieldByName("UnitPrice")->ClassName(), "TCurrencyField");
     EXPECT_FALSE(q->CanModify());

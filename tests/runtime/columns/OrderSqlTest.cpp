@@ -38,25 +38,84 @@ TEST(ModifyOrderFields, WorkedExamples) {
     ModifyOrderFields(nullptr, "A");  // ignored
 }
 
-TEST(ModifyOrderFields, RejectsTextThatIsNotAListOfFieldNames) {
-    const String bad[] = {
-        "A; DROP TABLE T",  "A) UNION SELECT 1", "A -- comment", "'x'",       "A DESC, (SELECT 1)",
-        "A B",              "A,,B",              "1",            "A DESCENDING", "\"unterminated",
-        "A COLLATE NOCASE", "A.",                "[]",
+TEST(ModifyOrderFields, FindsTheStatementsOwnTrailingClause) {
+    struct Case {
+        std::vector<String> Sql;
+        String Order;
+        std::vector<String> Want;
+    } cases[] = {
+        // a literal, a comment, a subquery or a window holding ORDER BY is not the clause
+        {{"SELECT * FROM t WHERE b = 'ORDER BY '"}, "a", {"SELECT * FROM t WHERE b = 'ORDER BY '", "ORDER BY a;"}},
+        {{"SELECT a FROM t -- ORDER BY a"}, "b", {"SELECT a FROM t -- ORDER BY a", "ORDER BY b;"}},
+        {{"SELECT a FROM t /* ORDER BY a */"}, "b", {"SELECT a FROM t /* ORDER BY a */", "ORDER BY b;"}},
+        {{"SELECT a FROM (SELECT a FROM t ORDER BY a)"}, "b", {"SELECT a FROM (SELECT a FROM t ORDER BY a)", "ORDER BY b;"}},
+        {{"SELECT a, row_number() OVER (ORDER BY a) FROM t"}, "b",
+         {"SELECT a, row_number() OVER (ORDER BY a) FROM t", "ORDER BY b;"}},
+        // LIMIT and OFFSET stay after the clause
+        {{"SELECT a FROM t ORDER BY a LIMIT 5"}, "b", {"SELECT a FROM t ORDER BY b LIMIT 5"}},
+        {{"SELECT a FROM t ORDER BY a LIMIT 5 OFFSET 2"}, "", {"SELECT a FROM t LIMIT 5 OFFSET 2"}},
+        {{"SELECT a FROM t LIMIT 50"}, "b DESC", {"SELECT a FROM t ORDER BY b DESC LIMIT 50"}},
+        // any white space or a comment between the two words
+        {{"SELECT a FROM t ORDER  BY a"}, "b", {"SELECT a FROM t ORDER  BY b"}},
+        {{"SELECT a FROM t ORDER\tBY a;"}, "b", {"SELECT a FROM t ORDER\tBY b;"}},
+        {{"SELECT a FROM t ORDER", "  BY a"}, "b", {"SELECT a FROM t ORDER", "  BY b"}},
+        // a comment after the statement's ";" cannot swallow the new clause
+        {{"SELECT a FROM t; -- all"}, "b", {"SELECT a FROM t -- all", "ORDER BY b;"}},
+        // names that need quoting are quoted; references as written stay
+        {{"SELECT * FROM Track"}, "Track name DESC", {"SELECT * FROM Track", "ORDER BY \"Track name\" DESC;"}},
+        {{"SELECT g AS \"group\" FROM t"}, "group", {"SELECT g AS \"group\" FROM t", "ORDER BY \"group\";"}},
+        {{"SELECT * FROM t"}, "say \"hi\"", {"SELECT * FROM t", "ORDER BY \"say \"\"hi\"\"\";"}},
     };
-    for (const String& order : bad) {
+    for (const Case& c : cases) EXPECT_EQ(Apply(c.Sql, c.Order), c.Want) << c.Sql[0] << " / " << c.Order;
+}
+
+TEST(ModifyOrderFields, OrderTextNeverBecomesSql) {
+    // Whatever the text holds, it ends up as column references: quoted names or names as written.
+    struct Case {
+        String Order;
+        String Clause;
+    } cases[] = {
+        {"' UNION SELECT s,s,s,s FROM secret --", "\"' UNION SELECT s\",s,s,\"s FROM secret --\""},
+        {"\"' UNION SELECT s,s,s,s FROM secret --\"", "\"' UNION SELECT s,s,s,s FROM secret --\""},
+        {"A; DROP TABLE T", "\"A; DROP TABLE T\""},
+        {"A) UNION SELECT 1", "\"A) UNION SELECT 1\""},
+        {"A COLLATE NOCASE", "\"A COLLATE NOCASE\""},
+        {"1", "\"1\""},
+        {"\"First Name\" DESC, t.[Unit Price], `x` asc", "\"First Name\" DESC, t.[Unit Price], `x` asc"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(OrderFieldsToSql(c.Order), c.Clause) << c.Order;
+}
+
+TEST(ModifyOrderFields, RefusesAndLeavesTheSqlUntouched) {
+    struct Case {
+        std::vector<String> Sql;
+        String Order;
+    } cases[] = {
+        {{"SELECT A FROM T", "ORDER BY A;"}, "A,,B"},
+        {{"SELECT A FROM T", "ORDER BY A;"}, String("A\0B", 3)},
+        {{"SELECT A FROM T", "ORDER BY A;"}, "A\nUNION SELECT 1"},
+        {{"SELECT A FROM T", "ORDER BY A;"}, "A\x1b"},
+        {{"SELECT A FROM T", "ORDER BY A;"}, " DESC, B"},
+        {{"SELECT A FROM T; DROP TABLE T"}, "B"},
+        {{"SELECT A FROM T WHERE B = 'open"}, "B"},
+        {{"SELECT A FROM T /* open"}, "B"},
+    };
+    for (const Case& c : cases) {
         TStringList l;
-        l.SetStrings({"SELECT A FROM T", "ORDER BY A;"});
-        EXPECT_THROW(ModifyOrderFields(&l, order), EInvalidGridOperation) << order;
-        EXPECT_EQ(l.Get(1), "ORDER BY A;") << order;
-        EXPECT_FALSE(IsSafeOrderText(order)) << order;
+        l.SetStrings(c.Sql);
+        EXPECT_THROW(ModifyOrderFields(&l, c.Order), EInvalidGridOperation) << c.Order;
+        EXPECT_EQ(l.ToVector(), c.Sql) << c.Order;
     }
+    EXPECT_FALSE(IsSafeOrderText("A,,B"));
+    EXPECT_TRUE(IsSafeOrderText("Track name DESC"));
 }
 
 TEST(ExtractOrderFields, ClauseTextWithoutSemicolon) {
     TStringList l;
     l.SetStrings({"SELECT A FROM T", "order by Name desc ;"});
     EXPECT_EQ(ExtractOrderFields(&l), "Name desc");
+    l.SetStrings({"SELECT A FROM T WHERE b = 'ORDER BY x' ORDER BY \"Track name\" DESC LIMIT 5 -- ORDER BY y"});
+    EXPECT_EQ(ExtractOrderFields(&l), "\"Track name\" DESC");
     l.SetStrings({"SELECT A FROM T"});
     EXPECT_EQ(ExtractOrderFields(&l), "");
     EXPECT_EQ(ExtractOrderFields(nullptr), "");
