@@ -225,8 +225,7 @@ void TVeskCustomDBGrid::CMHintShow(TMessage& Message) {
         const int data = RawToDataColumn(RawCol);
         return data >= 0 && data < FColumns->GetCount() ? FColumns->GetColumn(data) : nullptr;
     };
-    auto cellCursorRect = [this](int ACol, int ARow) {
-        TRect r = CellRect(ACol, ARow);
+    auto withLines = [this](TRect r) {
         r.Right += GetColLineWidth();
         r.Bottom += GetRowLineWidth();
         return r;
@@ -247,7 +246,7 @@ void TVeskCustomDBGrid::CMHintShow(TMessage& Message) {
         Message.Result = 0;
         goOn = false;
         if (onCell && cell.X >= 0 && cell.Y < FTitleOffset) {
-            info->CursorRect = cellCursorRect(cell.X, cell.Y);
+            info->CursorRect = withLines(CellRect(cell.X, cell.Y));
             TVeskColumn* column = nullptr;
             int index = 0;
             THintCell hintCell;
@@ -257,9 +256,16 @@ void TVeskCustomDBGrid::CMHintShow(TMessage& Message) {
                 text = FFillerHint;
             } else {
                 hintCell = hcTitle;
-                column = columnAt(cell.X);
+                // The area is the title as drawn: an expanded parent has no cell of its own
+                // and its title spans its children, so start from the column under the mouse.
+                const TGridCoord drawn = TCustomGrid::MouseCoord(info->CursorPos.X, info->CursorPos.Y);
+                if (TVeskColumn* under = columnAt(drawn.X)) {
+                    TRect titleRect = CalcTitleRect(under, cell.Y, column);
+                    // the last column may reach past the client area, as its cell does not
+                    IntersectRect(titleRect, titleRect, GetClientRect());
+                    if (column && !titleRect.IsEmpty()) info->CursorRect = withLines(titleRect);
+                }
                 if (column) {
-                    if (column->GetExpanded()) info->CursorRect.Right += column->GetExpandWidth();
                     TVeskColumnTitle* title = column->GetTitle();
                     if (FOptions.Contains(dgTitleHeaders)) {
                         index = HeaderRow(info->CursorPos.Y, column);
@@ -323,7 +329,7 @@ void TVeskCustomDBGrid::CMHintShow(TMessage& Message) {
         FHintPauseKind = 2;
         Message.Result = 0;
         if (onCell && cell.Y >= FTitleOffset) {
-            info->CursorRect = cellCursorRect(cell.X, cell.Y);
+            info->CursorRect = withLines(CellRect(cell.X, cell.Y));
             TVeskColumn* column = nullptr;
             THintCell hintCell;
             String text;

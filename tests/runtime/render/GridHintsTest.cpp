@@ -157,6 +157,29 @@ TEST_F(GridHints, HeaderRowsAndTheCaptionBelowThem) {
     EXPECT_EQ(Calls.back().Index, -1);
 }
 
+// The title of an expanded object column spans its children: its hint covers that whole span,
+// so that it stays while the mouse moves over it.
+TEST(GridObjectHints, ExpandedParentTitleHintCoversItsSpan) {
+    TGridFixture f(0, false);
+    f.Source->SetDataSet(AddressDataSet(f.Form));
+    f.Pump();
+    TVeskDBGrid* g = f.Grid;
+    TVeskColumn* parent = g->FindColumn("ADDR");
+    parent->GetTitle()->SetHint("Address");
+    TVeskColumn* master = nullptr;
+    TRect span = g->CalcTitleRect(g->FindColumn("ADDR.CITY"), 0, master);
+    ASSERT_EQ(master, parent);
+    span.Right += g->GetColLineWidth();
+    span.Bottom += g->GetRowLineWidth();
+    for (const TPoint p : {TPoint{span.Left + 3, span.Top + 3}, Center(span), TPoint{span.Right - 4, span.Bottom - 3}}) {
+        const THintAnswer a = Ask(g, p);
+        EXPECT_EQ(a.Result, 0);
+        EXPECT_EQ(a.Info.HintStr, "Address");
+        EXPECT_EQ(a.Info.CursorRect, span) << p.X;
+        EXPECT_TRUE(PtInRect(a.Info.CursorRect, p));
+    }
+}
+
 TEST_F(GridHints, TooltipShowsOnlyForCutText) {
     TVeskColumn* name = G->FindColumn("NAME");
     name->SetWidth(200);
