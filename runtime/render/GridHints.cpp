@@ -65,19 +65,23 @@ public:
         canvas->SetFont(FTextFont.get());
         const Cardinal flags =
             AlignmentFlag(FAlignment) | DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DrawTextBiDiModeFlagsReadingOnly();
-        Integer w = MaxWidth;
+        // No tooltip is wider than the screen's work area; words longer than that are broken.
+        Integer w = std::min(MaxWidth, std::max(1, Screen->GetWorkAreaWidth() - 8));
+        FBreakWidth = w;
         TRect r;
+        String text = AHint;
         if (FWordWrap) {
             // An odd width centres the text on a whole pixel.
             if (FAlignment == taCenter && w % 2 == 0) ++w;
             r = TRect(0, 0, w + 2, 0);
-            String text = AHint;
             WrapTextAtSpaces(text, canvas, w + 2, -1);
+            BreakLongWords(text, canvas, FBreakWidth);
             DrawText(canvas->GetHandle(), text, r, flags);
             if (w >= r.Right || (r.Right <= w + 2 && CountTextLines(text) > 1)) r.Right = w;
         } else {
             r = TRect(0, 0, w, 0);
-            DrawText(canvas->GetHandle(), AHint, r, flags);
+            BreakLongWords(text, canvas, FBreakWidth);
+            DrawText(canvas->GetHandle(), text, r, flags);
             if (FAlignment == taCenter && r.Right % 2 == 0) ++r.Right;
         }
         r.Right += 6;
@@ -99,6 +103,7 @@ protected:
         canvas->GetFont()->SetColor(clInfoText);
         String text = GetCaption();
         if (FWordWrap) WrapTextAtSpaces(text, canvas, r.Width(), -1);
+        BreakLongWords(text, canvas, FBreakWidth);
         DrawText(canvas->GetHandle(), text, r,
                  AlignmentFlag(FAlignment) | DT_WORDBREAK | DT_NOPREFIX | DrawTextBiDiModeFlagsReadingOnly());
     }
@@ -106,6 +111,7 @@ protected:
 private:
     TAlignment FAlignment = taLeftJustify;
     bool FWordWrap = false;
+    Integer FBreakWidth = 0;  // where CalcHintRect broke long words; 0 before it ran
     // A copy of the column's font: a repaint may come after the column has changed its own.
     std::unique_ptr<TFont> FTextFont;
 };

@@ -261,6 +261,24 @@ TEST_F(GridHints, TooltipPlacementAndFixedWidth) {
     EXPECT_EQ(a.Info.HintPos.Y, G->ClientToScreen({0, tall.Bottom - r.Height() - 2 - 1}).Y);
 }
 
+// One very long word: the tooltip is no wider than the work area and shows it on many lines.
+TEST_F(GridHints, TooltipOfALongWordFitsTheWorkArea) {
+    TVeskColumn* name = G->FindColumn("NAME");
+    G->OnColGetText = [name](TVeskColumn* Column, String& Text, TTextKind) {
+        if (Column == name) Text = String(3000, 'w');
+    };
+    for (TToolTipsWidth width : {ttAutoWidth, ttFixedWidth}) {
+        name->SetToolTipsWidth(width);
+        name->SetWidth(width == ttFixedWidth ? 3 * Screen->GetWidth() : 60);
+        F.Pump();
+        const THintAnswer a = Ask(G, {Cell("NAME", 1).Left + 5, Center(Cell("NAME", 1)).Y});
+        ASSERT_EQ(a.Result, 0) << width;
+        const TRect r = TooltipSize(a.Info);
+        EXPECT_LE(r.Width(), Screen->GetWorkAreaWidth()) << width;
+        EXPECT_GT(r.Height(), 5 * G->GetCanvas()->TextHeight("W")) << width;
+    }
+}
+
 TEST_F(GridHints, DataHintsAndIndicator) {
     G->SetHintOptions({hoDataHints, hoShowDataHints});
     G->FindColumn("CITY")->SetHint("Where they live");
