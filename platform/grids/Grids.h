@@ -48,6 +48,9 @@ public:
     void SetReadOnly(bool Value);
     bool GetModified() const { return FModified; }
     void SetModified(bool Value) { FModified = Value; }
+    // Where the text sits between the editor's margins.
+    TAlignment GetAlignment() const;
+    void SetAlignment(TAlignment Value);
 
     void SelectAll();
     // Caret to the end of the text, nothing selected.

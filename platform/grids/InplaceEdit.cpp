@@ -179,6 +179,14 @@ void TInplaceEdit::SetReadOnly(bool Value) {
     FLineEdit->SetReadOnly(Value);
 }
 
+TAlignment TInplaceEdit::GetAlignment() const { return FLineEdit->GetAlignment(); }
+
+void TInplaceEdit::SetAlignment(TAlignment Value) {
+    if (Value == FLineEdit->GetAlignment()) return;
+    FLineEdit->SetAlignment(Value);
+    Invalidate();
+}
+
 Integer TInplaceEdit::GetSelStart() const { return FLineEdit->GetSelStart(); }
 Integer TInplaceEdit::GetSelLength() const { return FLineEdit->GetSelLength(); }
 

@@ -33,7 +33,8 @@ void TVeskCustomDBGrid::SetFixedCols(int Value) {
     if (Value == FState->Layout.FFixedCols) return;
     FState->Layout.FFixedCols = Value;
     LayoutChanged();
-    Synchronize();
+    // while Synchronize writes into this grid, its other settings are not yet the master's
+    if (!GetSynchronizing()) Synchronize();
 }
 
 void TVeskCustomDBGrid::SetFixedStyle(TFixedStyle Value) {
@@ -80,7 +81,8 @@ void TVeskCustomDBGrid::SetIndicatorWidth(int Value) {
     Value = std::max(Value, 11);
     if (Value == FState->Look.FIndicatorWidth) return;
     FState->Look.FIndicatorWidth = Value;
-    Synchronize();
+    // while Synchronize writes into this grid, its other settings are not yet the master's
+    if (!GetSynchronizing()) Synchronize();
     if (FState->Frame.FOptions.Contains(dgIndicator)) LayoutChanged();
 }
 
