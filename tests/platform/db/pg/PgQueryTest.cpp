@@ -1,66 +1,32 @@
 // TPgQuery against a real PostgreSQL server that the test run starts and stops (pg-server);
 // each test works in a database of its own, dropped afterwards.
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
-
-#include <cstdlib>
-#include <fstream>
 #include <memory>
 
 #include "platform/db/DataSource.h"
 #include "platform/db/datasets/PgQuery.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/support/DbTestSupport.h"
+#include "tests/support/PgTestServer.h"
 
 using namespace vesk;
+using vesk::test::TPgSession;
+using vesk::test::TPgTestDatabase;
 using vesk::test::TRecordingDataLink;
 
 namespace {
 
-String ServerConnInfo() {
-    const char* env = std::getenv("VESK_PG_ENV");
-    if (!env) return String();
-    std::ifstream in(env);
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
-
-// A plain libpq connection of the test's own, standing for "another session".
-struct TSession {
-    PGconn* C = nullptr;
-    explicit TSession(const String& info) { C = PQconnectdb((info + " options='-c client_min_messages=warning'").c_str()); }
-    ~TSession() { PQfinish(C); }
-    void Run(const String& sql) {
-        PGresult* r = PQexec(C, sql.c_str());
-        const ExecStatusType st = PQresultStatus(r);
-        const String msg = PQresultErrorMessage(r);
-        PQclear(r);
-        ASSERT_TRUE(st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) << sql << ": " << msg;
-    }
-    String Value(const String& sql) {
-        PGresult* r = PQexec(C, sql.c_str());
-        String v = PQntuples(r) > 0 && !PQgetisnull(r, 0, 0) ? String(PQgetvalue(r, 0, 0)) : String("<null>");
-        PQclear(r);
-        return v;
-    }
-};
-
 struct Pg : ::testing::Test {
-    String server, db, info;
+    std::unique_ptr<TPgTestDatabase> db;
+    String info;
     std::unique_ptr<TComponent> owner = std::make_unique<TComponent>(nullptr);
-    std::unique_ptr<TSession> other;
+    std::unique_ptr<TPgSession> other;
 
     void SetUp() override {
-        server = ServerConnInfo();
-        ASSERT_FALSE(server.empty()) << "no test server: VESK_PG_ENV names no connection string";
-        db = LowerCase(String("t_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        TSession admin(server);
-        ASSERT_EQ(PQstatus(admin.C), CONNECTION_OK) << PQerrorMessage(admin.C);
-        admin.Run("DROP DATABASE IF EXISTS " + db + " WITH (FORCE)");
-        admin.Run("CREATE DATABASE " + db);
-        info = server + " dbname=" + db;
-        other = std::make_unique<TSession>(info);
+        db = std::make_unique<TPgTestDatabase>();
+        ASSERT_TRUE(db->Ready()) << "no test server: VESK_PG_ENV names no running server";
+        info = db->ConnInfo();
+        other = std::make_unique<TPgSession>(info);
         other->Run(
             "CREATE TABLE people (id serial PRIMARY KEY, name varchar(20) NOT NULL, born date, height float8, "
             "active boolean, salary numeric(10,2), photo bytea, notes text, seen timestamp, big bigint);"
@@ -73,9 +39,7 @@ struct Pg : ::testing::Test {
     void TearDown() override {
         owner.reset();
         other.reset();
-        if (server.empty()) return;
-        TSession admin(server);
-        admin.Run("DROP DATABASE IF EXISTS " + db + " WITH (FORCE)");
+        db.reset();
     }
     TPgQuery* Query(const String& sql) {
         auto* q = new TPgQuery(owner.get());
