@@ -22,6 +22,14 @@ inline const std::string& Database() {
     return path;
 }
 
+// The PostgreSQL server to measure on instead of the SQLite sample (VESK_BENCH_PG, a libpq
+// connection string such as scripts/pg-sample prints; "" for the SQLite sample). The server
+// holds the same orders table.
+inline std::string PgConnInfo() {
+    const char* v = std::getenv("VESK_BENCH_PG");
+    return v ? v : "";
+}
+
 // Peak resident memory of the process so far, in MB.
 inline double PeakMegabytes() {
     std::ifstream status("/proc/self/status");

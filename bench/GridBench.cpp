@@ -2,6 +2,7 @@
 // 1000×700 window, offscreen: opening to the first painted frame, Last, scrolling by one row near
 // the top and near the end, a page scroll, a full repaint, re-sorting through ORDER BY, and the
 // record count of forced sequence numbering. Every step ends when the frame is painted.
+// With VESK_BENCH_PG set, the same over the orders table on a PostgreSQL server.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "bench/BenchSample.h"
 #include "platform/Platform.h"
+#include "platform/db/datasets/PgQuery.h"
 #include "platform/db/datasets/SQLiteQuery.h"
 #include "runtime/VeskDBGrids.h"
 
@@ -24,7 +26,8 @@ void Report(benchmark::State& state) { state.counters["peak_MB"] = PeakMegabytes
 
 struct TGridFrame {
     TForm* Form;
-    TSQLiteQuery* Query;
+    TDataSet* Query;
+    TStrings* Sql;
     TDataSource* Source;
     TVeskDBGrid* Grid;
 
@@ -33,9 +36,18 @@ struct TGridFrame {
         Application->Initialize(0, nullptr);
         Form = new TForm(Application);
         Form->SetBounds(0, 0, 1000, 700);
-        Query = new TSQLiteQuery(Form);
-        Query->SetDatabase(Database());
-        Query->GetSQL()->SetText("SELECT * FROM orders");
+        if (const std::string pg = vesk::bench::PgConnInfo(); !pg.empty()) {
+            auto* q = new TPgQuery(Form);
+            q->SetConnectionString(pg);
+            Query = q;
+            Sql = q->GetSQL();
+        } else {
+            auto* q = new TSQLiteQuery(Form);
+            q->SetDatabase(Database());
+            Query = q;
+            Sql = q->GetSQL();
+        }
+        Sql->SetText("SELECT * FROM orders");
         Source = new TDataSource(Form);
         Source->SetDataSet(Query);
         Grid = new TVeskDBGrid(Form);
@@ -122,7 +134,7 @@ void BM_ResortToFrame(benchmark::State& state) {
     bool descending = false;
     for (auto _ : state) {
         f.Query->Close();
-        ModifyOrderFields(f.Query->GetSQL(), descending ? "city DESC" : "city");
+        ModifyOrderFields(f.Sql, descending ? "city DESC" : "city");
         descending = !descending;
         f.Query->Open();
         f.Paint();

@@ -1,16 +1,19 @@
 // The same operations as GridBench, on Qt's QTableView over a QSqlQueryModel: what a C++
 // developer would pick instead. Same database, same 1000×700 window, offscreen; every step ends
-// when the view has painted.
+// when the view has painted. With VESK_BENCH_PG set, the same over Qt's PostgreSQL driver on the
+// server's orders table.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTableView>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -40,10 +43,24 @@ struct TPeerFrame {
 
     TPeerFrame() {
         App();
-        Db = QSqlDatabase::contains("bench") ? QSqlDatabase::database("bench")
-                                              : QSqlDatabase::addDatabase("QSQLITE", "bench");
-        Db.setDatabaseName(QString::fromStdString(Database()));
-        Db.open();
+        const std::string pg = vesk::bench::PgConnInfo();
+        if (QSqlDatabase::contains("bench")) {
+            Db = QSqlDatabase::database("bench");
+        } else if (!pg.empty()) {
+            // "host=… port=… user=… dbname=…" as the driver's settings
+            Db = QSqlDatabase::addDatabase("QPSQL", "bench");
+            for (const QString& item : QString::fromStdString(pg).split(' ', Qt::SkipEmptyParts)) {
+                const QString key = item.section('=', 0, 0), value = item.section('=', 1);
+                if (key == "host") Db.setHostName(value);
+                else if (key == "port") Db.setPort(value.toInt());
+                else if (key == "user") Db.setUserName(value);
+                else if (key == "dbname") Db.setDatabaseName(value);
+            }
+        } else {
+            Db = QSqlDatabase::addDatabase("QSQLITE", "bench");
+            Db.setDatabaseName(QString::fromStdString(Database()));
+        }
+        if (!Db.isOpen() && !Db.open()) std::fprintf(stderr, "PeerBench: %s\n", Db.lastError().text().toUtf8().constData());
         Model = std::make_unique<QSqlQueryModel>();
         View = std::make_unique<QTableView>();
         View->resize(1000, 700);

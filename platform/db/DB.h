@@ -1,5 +1,5 @@
-// The data-access classes: datasets, fields, data sources and data links, and the two
-// datasets of the platform (in memory and SQLite).
+// The data-access classes: datasets, fields, data sources and data links, and the
+// datasets of the platform (in memory, SQLite and PostgreSQL).
 #pragma once
 
 #include "platform/db/DBConsts.h"
@@ -9,4 +9,5 @@
 #include "platform/db/Fields.h"
 #include "platform/db/Params.h"
 #include "platform/db/datasets/MemDataSet.h"
+#include "platform/db/datasets/PgQuery.h"
 #include "platform/db/datasets/SQLiteQuery.h"

@@ -1,0 +1,111 @@
+#include "platform/db/datasets/KeyedDataSet.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "platform/db/DBConsts.h"
+#include "platform/rtl/SysUtils.h"
+
+namespace vesk {
+
+VESK_IMPLEMENT_CLASS(TKeyedDataSet);
+
+int64_t TKeyedDataSet::KeyOf(const TBookmarkStr& Bookmark) {
+    int64_t v = -1;
+    auto [end, ec] = std::from_chars(Bookmark.data(), Bookmark.data() + Bookmark.size(), v);
+    return ec == std::errc() && end == Bookmark.data() + Bookmark.size() ? v : -1;
+}
+
+TGetResult TKeyedDataSet::StepCursor(TRecordBuffer& Buffer, TGetMode GetMode) {
+    const int64_t n = RowCount();
+    switch (GetMode) {
+        case gmNext:
+            if (FCursor < n) ++FCursor;
+            if (FCursor >= n) {
+                FCursor = n;
+                return grEOF;
+            }
+            break;
+        case gmPrior:
+            if (FCursor >= 0) --FCursor;
+            if (FCursor < 0) {
+                FCursor = -1;
+                return grBOF;
+            }
+            break;
+        case gmCurrent:
+            if (FCursor < 0 || FCursor >= n) return grError;
+            break;
+    }
+    Buffer.Bookmark = IntToStr(KeyAt(FCursor));
+    Buffer.RecordHint = FCursor;
+    Buffer.BookmarkFlag = bfCurrent;
+    return grOK;
+}
+
+void TKeyedDataSet::InternalSetToRecord(TRecordBuffer& Buffer) {
+    // The position the record was read at is still right unless the keys changed since.
+    const int64_t hint = Buffer.RecordHint;
+    if (Buffer.BookmarkFlag == bfCurrent && hint >= 0 && hint < RowCount() && KeyAt(hint) == KeyOf(Buffer.Bookmark)) {
+        FCursor = hint;
+        return;
+    }
+    TDataSet::InternalSetToRecord(Buffer);
+}
+
+bool TKeyedDataSet::InternalSetToRecNo(int Value) {
+    if (Value < 1 || Value > RowCount()) return false;
+    FCursor = Value - 1;
+    return true;
+}
+
+void TKeyedDataSet::InternalGotoBookmark(const TBookmarkStr& Bookmark) {
+    const int64_t i = PositionOfKey(KeyOf(Bookmark), -1);
+    if (i < 0) DatabaseError(SRecordNotFound);
+    FCursor = i;
+}
+
+bool TKeyedDataSet::BookmarkValid(const TBookmarkStr& Bookmark) const {
+    return GetActive() && !Bookmark.empty() && PositionOfKey(KeyOf(Bookmark), -1) >= 0;
+}
+
+int TKeyedDataSet::CompareBookmarks(const TBookmarkStr& Bookmark1, const TBookmarkStr& Bookmark2) const {
+    if (Bookmark1.empty() || Bookmark2.empty()) return TDataSet::CompareBookmarks(Bookmark1, Bookmark2);
+    const int64_t k1 = KeyOf(Bookmark1), k2 = KeyOf(Bookmark2);
+    const int64_t i1 = PositionOfKey(k1, -1), i2 = PositionOfKey(k2, -1);
+    if (i1 >= 0 && i2 >= 0) return i1 < i2 ? -1 : i1 > i2 ? 1 : 0;
+    return k1 < k2 ? -1 : k1 > k2 ? 1 : 0;
+}
+
+int TKeyedDataSet::GetRecNo() const {
+    const TRecordBuffer* buf = GetActiveBuffer();
+    if (!buf || buf->BookmarkFlag != bfCurrent) return -1;
+    const int64_t i = PositionOfKey(KeyOf(buf->Bookmark), buf->RecordHint);
+    return i < 0 ? -1 : static_cast<int>(i + 1);
+}
+
+void TKeyedDataSet::SetRecNo(int Value) {
+    CheckBrowseMode();
+    const int64_t n = RowCount();
+    if (n == 0) return;
+    Value = static_cast<int>(std::clamp<int64_t>(Value, 1, n));
+    if (Value == GetRecNo()) return;
+    Raise(BeforeScroll);
+    FCursor = Value - 1;
+    Resync(TResyncMode{rmCenter});
+    Raise(AfterScroll);
+}
+
+void TKeyedDataSet::GoToPosition(int64_t Position) {
+    Raise(BeforeScroll);
+    FCursor = Position;
+    Resync(TResyncMode{rmExact, rmCenter});
+    Raise(AfterScroll);
+}
+
+int TKeyedDataSet::GetRecordCount() const {
+    if (!GetActive()) return -1;
+    return static_cast<int>(std::min<int64_t>(RowCount(), INT32_MAX));
+}
+
+}  // namespace vesk

@@ -1,0 +1,49 @@
+// TKeyedDataSet: the common ground of datasets that hold a result as positions 0..Count-1,
+// each with a key (a row identity, or the position itself), and fetch rows by position:
+// the cursor, record numbers, bookmarks (the key in decimal) and the position a GetRecord
+// step moves to. A descendant answers how many rows there are and where a key is.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/db/DataSet.h"
+
+namespace vesk {
+
+class TKeyedDataSet : public TDataSet {
+    VESK_CLASS(TKeyedDataSet, TDataSet)
+public:
+    explicit TKeyedDataSet(TComponent* AOwner) : TDataSet(AOwner) {}
+
+    int GetRecNo() const override;
+    void SetRecNo(int Value) override;
+    int GetRecordCount() const override;
+    bool IsSequenced() const override { return true; }
+    int CompareBookmarks(const TBookmarkStr& Bookmark1, const TBookmarkStr& Bookmark2) const override;
+    bool BookmarkValid(const TBookmarkStr& Bookmark) const override;
+    void InternalGotoBookmark(const TBookmarkStr& Bookmark) override;
+
+    // The key a bookmark holds; -1 for one that holds none.
+    static int64_t KeyOf(const TBookmarkStr& Bookmark);
+
+protected:
+    // Rows of the result, the key at a position, and the position of a key (-1 when the result
+    // does not hold it), tried first at Hint.
+    virtual int64_t RowCount() const = 0;
+    virtual int64_t KeyAt(int64_t Position) const = 0;
+    virtual int64_t PositionOfKey(int64_t Key, int64_t Hint) const = 0;
+
+    // Moves the cursor one step for GetRecord: grOK with the record's bookmark and position in
+    // Buffer, or grBOF / grEOF / grError when there is no record to read there.
+    TGetResult StepCursor(TRecordBuffer& Buffer, TGetMode GetMode);
+    void InternalFirst() override { FCursor = -1; }
+    void InternalLast() override { FCursor = RowCount(); }
+    void InternalSetToRecord(TRecordBuffer& Buffer) override;
+    bool InternalSetToRecNo(int Value) override;
+    // Puts the cursor on Position and fills the buffers around it, as a search that found it.
+    void GoToPosition(int64_t Position);
+
+    int64_t FCursor = -1;  // -1 before the first row, RowCount() after the last
+};
+
+}  // namespace vesk
