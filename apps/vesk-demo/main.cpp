@@ -14,7 +14,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "apps/vesk-demo/DemoHelp.h"
+#include "apps/vesk-demo/FillerMenu.h"
+#include "apps/vesk-demo/QueryOrder.h"
 #include "apps/vesk-demo/SampleDatabase.h"
+#include "apps/vesk-demo/StatusLine.h"
 #include "platform/Platform.h"
 #include "platform/db/datasets/SQLiteQuery.h"
 #include "runtime/VeskDBGrids.h"
@@ -31,10 +35,7 @@ struct TOptions {
 };
 
 [[noreturn]] void Usage(const char* why) {
-    std::fprintf(stderr,
-                 "vesk-demo: %s\n"
-                 "usage: vesk-demo [--rows N] [--db FILE --sql \"SELECT ...\"] [--screenshot FILE.png]\n",
-                 why);
+    std::fprintf(stderr, "vesk-demo: %s\n%s(vesk-demo --help says more)\n", why, demo::kUsage);
     std::exit(2);
 }
 
@@ -57,7 +58,8 @@ TOptions ParseArguments(int argc, char** argv) {
         } else if (a == "--screenshot") {
             o.Screenshot = value();
         } else if (a == "--help" || a == "-h") {
-            Usage("shows a data-aware grid over a SQLite database");
+            demo::PrintHelp(stdout);
+            std::exit(0);
         } else {
             Usage(("unknown argument " + a).c_str());
         }
@@ -143,6 +145,9 @@ public:
         Sample = Options.Database.empty();
         Query->AfterOpen = [this](TDataSet*) { LimitTextWidths(); };
         Query->Open();
+        demo::ShowQueryOrder(Grid, Query->GetSQL());
+        demo::AttachStatusLine(Form, Source, Query, Grid);
+        demo::BuildFillerMenu(Grid);
     }
 
     // Text columns declared hundreds of characters wide would push the rest off screen; the

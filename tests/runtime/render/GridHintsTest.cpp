@@ -71,6 +71,34 @@ protected:
         F.Pump();
     }
     TRect Cell(const char* Name, int Row) { return G->CellRect(G->DataToRawColumn(G->FindColumn(Name)->GetIndex()), Row); }
+    void TearDown() override {
+        if (!ManualTimers) return;
+        G->Perform(CM_MOUSELEAVE, 0, 0);
+        Application->CancelHint();
+        SetManualTimers(false);
+    }
+    // Moves the mouse over Q and lets the hint cycle run; Shot receives what the tooltip window
+    // painted. False when no window showed.
+    bool TooltipShot(const TRect& Q, TBitmap& Shot) {
+        SetManualTimers(true);
+        ManualTimers = true;
+        G->SetShowHint(true);
+        TMessage m{WM_MOUSEMOVE, 0, PointToLParam(Center(Q)), 0};
+        G->WindowProc(m);
+        AdvanceTimers(500);
+        THintWindow* w = Application->GetHintWindow();
+        if (!w || !w->IsShowing()) return false;
+        w->Invalidate();
+        w->Update();
+        Shot.SetImage(*GetBackBuffer(w->GetHandle()));
+        return true;
+    }
+    static int LineHeight(TFont* Font) {
+        TBitmap probe;
+        probe.GetCanvas()->SetFont(Font);
+        return probe.GetCanvas()->TextHeight("Ag");
+    }
+    bool ManualTimers = false;
 
     struct TCall {
         TVeskColumn* Column;
@@ -279,6 +307,27 @@ TEST_F(GridHints, TooltipOfALongWordFitsTheWorkArea) {
     }
 }
 
+// Every line of a broken long word starts at the same left margin as the first.
+TEST_F(GridHints, TheLinesOfABrokenWordAreNotIndented) {
+    TVeskColumn* name = G->FindColumn("NAME");
+    G->OnColGetText = [name](TVeskColumn* Column, String& Text, TTextKind) {
+        if (Column == name) Text = String(60, 'm') + " and " + String(60, 'w');
+    };
+    name->SetToolTipsWidth(ttFixedWidth);
+    name->SetWidth(90);
+    F.Pump();
+    TBitmap shot;
+    ASSERT_TRUE(TooltipShot(Cell("NAME", 1), shot));
+    const int line = LineHeight(name->GetFont());
+    std::vector<int> lefts;
+    for (int top = 2; top + line <= shot.GetHeight() - 1; top += line) {
+        const TRect ink = InkBounds(shot, clInfoBk, TRect(1, top, shot.GetWidth() - 1, top + line));
+        if (!ink.IsEmpty()) lefts.push_back(ink.Left);
+    }
+    ASSERT_GE(lefts.size(), 4u);
+    for (int left : lefts) EXPECT_NEAR(left, lefts[0], 1);
+}
+
 TEST_F(GridHints, DataHintsAndIndicator) {
     G->SetHintOptions({hoDataHints, hoShowDataHints});
     G->FindColumn("CITY")->SetHint("Where they live");
@@ -375,9 +424,6 @@ TEST_F(GridHints, TheHintCycleShowsTheTooltipWindowOverACutCell) {
 }
 
 TEST_F(GridHints, TheTooltipWindowDrawsWrappedTextInTheColumnsFont) {
-    SetManualTimers(true);
-    ScopeExit realTimers([] { SetManualTimers(false); });
-    G->SetShowHint(true);
     TVeskColumn* name = G->FindColumn("NAME");
     G->OnColGetText = [name](TVeskColumn* Column, String& Text, TTextKind) {
         if (Column == name) Text = "one two three four";
@@ -386,24 +432,12 @@ TEST_F(GridHints, TheTooltipWindowDrawsWrappedTextInTheColumnsFont) {
     name->SetToolTipsWidth(ttFixedWidth);
     name->SetWidth(70);
     F.Pump();
-    TMessage m{WM_MOUSEMOVE, 0, PointToLParam(Center(Cell("NAME", 1))), 0};
-    G->WindowProc(m);
-    AdvanceTimers(500);
-    THintWindow* w = Application->GetHintWindow();
-    ASSERT_TRUE(w && w->IsShowing());
-    w->Invalidate();
-    w->Update();
     TBitmap shot;
-    shot.SetImage(*GetBackBuffer(w->GetHandle()));
-    TBitmap probe;
-    probe.GetCanvas()->SetFont(name->GetFont());
-    const int line = probe.GetCanvas()->TextHeight("Ag");
+    ASSERT_TRUE(TooltipShot(Cell("NAME", 1), shot));
     const TRect ink = InkBounds(shot, clInfoBk, TRect(1, 1, shot.GetWidth() - 1, shot.GetHeight() - 1));
     ASSERT_FALSE(ink.IsEmpty());
-    EXPECT_GT(ink.Height(), 2 * line);  // three lines or more, in the large font
+    EXPECT_GT(ink.Height(), 2 * LineHeight(name->GetFont()));  // three lines or more, in the large font
     EXPECT_LE(ink.Right, shot.GetWidth() - 1);
-    G->Perform(CM_MOUSELEAVE, 0, 0);
-    Application->CancelHint();
 }
 
 }  // namespace
