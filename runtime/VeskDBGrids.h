@@ -1,6 +1,7 @@
 // Everything a program needs to use the data-aware grid.
 #pragma once
 
+#include "runtime/columns/GridImport.h"
 #include "runtime/columns/OrderSql.h"
 #include "runtime/columns/VeskColumn.h"
 #include "runtime/grid/VeskBookmarkList.h"

@@ -381,7 +381,13 @@ void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo* Prop) {
             if (IsDefaultPropValue(Instance, Prop, ancestor)) return;
             WritePropName(Prop->Name);
             switch (Prop->Kind) {
-                case pkInteger: WriteInteger(Prop->GetOrd(Instance)); break;
+                case pkInteger: {
+                    String ident;
+                    const TIntegerIdents* idents = FindIntegerIdents(Prop);
+                    if (idents && idents->ToIdent(Prop->GetOrd(Instance), ident)) WriteIdent(ident);
+                    else WriteInteger(Prop->GetOrd(Instance));
+                    break;
+                }
                 case pkEnumeration: WriteIdent(Prop->EnumInfo->GetName(Prop->GetOrd(Instance))); break;
                 case pkSet: WriteSet(static_cast<uint64_t>(Prop->GetOrd(Instance)), *Prop->EnumInfo); break;
                 case pkBoolean: WriteBoolean(Prop->GetOrd(Instance) != 0); break;
@@ -842,8 +848,11 @@ void TReader::ReadProperty(TPersistent* Instance) {
         TRestoreGuard<bool> keepFound(FPropFound, false);
         obj->DefineProperties(this);
         if (!FPropFound) notFound(name);
-    } catch (const EReadError&) {
-        throw;
+    } catch (const EReadError& e) {
+        // A bad value says which property of which component it was read for; a damaged
+        // stream is a damaged stream wherever it breaks.
+        if (e.Message().rfind("Error reading ", 0) == 0 || e.Message().rfind("Invalid stream format", 0) == 0) throw;
+        throw EReadError(Format(SErrorReadingProp, InstanceName(Instance), path, e.Message()));
     } catch (const Exception& e) {
         throw EReadError(Format(SErrorReadingProp, InstanceName(Instance), path, e.Message()));
     }
@@ -875,7 +884,13 @@ void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo* Prop) {
     if (Prop->IsReadOnly()) throw EReadError(Format(SPropertyReadOnly, Prop->Name));
     switch (Prop->Kind) {
         case pkInteger: {
-            const int64_t v = ReadInt64();
+            int64_t v = 0;
+            const TIntegerIdents* idents = FindIntegerIdents(Prop);
+            if (idents && NextValue() == vaIdent) {
+                if (!idents->FromIdent(ReadIdent(), v)) throw EReadError(SInvalidPropertyValue);
+            } else {
+                v = ReadInt64();
+            }
             if (v < Prop->MinValue || v > Prop->MaxValue) throw EReadError(SInvalidPropertyValue);
             Prop->SetOrd(Instance, v);
             return;

@@ -301,11 +301,46 @@ const TPropInfo* ResolvePropPath(TObject*& Instance, const String& Path) {
     }
 }
 
+namespace {
+struct TIdentsEntry {
+    String Suffix;
+    TIntegerIdents Idents;
+};
+std::vector<TIdentsEntry>& IdentsTable() {
+    static std::vector<TIdentsEntry> table;
+    return table;
+}
+}  // namespace
+
+void RegisterIntegerIdents(const String& NameSuffix, const TIntegerIdents& Idents) {
+    for (TIdentsEntry& e : IdentsTable())
+        if (SameText(e.Suffix, NameSuffix)) {
+            e.Idents = Idents;
+            return;
+        }
+    IdentsTable().push_back({NameSuffix, Idents});
+}
+
+const TIntegerIdents* FindIntegerIdents(const TPropInfo* Prop) {
+    if (!Prop || Prop->Kind != pkInteger) return nullptr;
+    const TIdentsEntry* best = nullptr;
+    for (const TIdentsEntry& e : IdentsTable()) {
+        if (e.Suffix.size() > Prop->Name.size() || (best && best->Suffix.size() >= e.Suffix.size())) continue;
+        if (SameText(Prop->Name.substr(Prop->Name.size() - e.Suffix.size()), e.Suffix)) best = &e;
+    }
+    return best ? &best->Idents : nullptr;
+}
+
 String GetPropValue(TObject* Instance, const String& Path) {
     TObject* obj = Instance;
     const TPropInfo* p = ResolvePropPath(obj, Path);
     switch (p->Kind) {
-        case pkInteger: return std::to_string(p->GetOrd(obj));
+        case pkInteger: {
+            String ident;
+            const TIntegerIdents* idents = FindIntegerIdents(p);
+            if (idents && idents->ToIdent(p->GetOrd(obj), ident)) return ident;
+            return std::to_string(p->GetOrd(obj));
+        }
         case pkEnumeration: return p->EnumInfo->GetName(p->GetOrd(obj));
         case pkSet: return SetToString(*p->EnumInfo, static_cast<uint64_t>(p->GetOrd(obj)), true);
         case pkBoolean: return p->GetOrd(obj) ? STextTrue : STextFalse;
@@ -342,7 +377,8 @@ void SetPropValue(TObject* Instance, const String& Path, const String& Value) {
     switch (p->Kind) {
         case pkInteger: {
             int64_t n = 0;
-            if (!TryStrToInt64(v, n)) throw EConvertError(Format(SInvalidInteger, Value));
+            const TIntegerIdents* idents = FindIntegerIdents(p);
+            if (!(idents && idents->FromIdent(v, n)) && !TryStrToInt64(v, n)) throw EConvertError(Format(SInvalidInteger, Value));
             if (n < p->MinValue || n > p->MaxValue) throw EConvertError(Format(SInvalidInteger, Value));
             p->SetOrd(obj, n);
             return;

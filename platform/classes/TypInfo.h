@@ -108,6 +108,20 @@ public:
 
 using TPropList = std::vector<const TPropInfo*>;
 
+// Names for some values of an integer type (colours "clWindow", cursors "crHandPoint", charsets
+// "DEFAULT_CHARSET"): filers write such a value as its identifier where it has a name and as a
+// number otherwise, and read either; an inspector shows and takes the names.
+struct TIntegerIdents {
+    bool (*ToIdent)(int64_t Value, String& Ident) = nullptr;
+    bool (*FromIdent)(const String& Ident, int64_t& Value) = nullptr;
+};
+// The owner of an integer type registers its names for the integer properties whose name ends
+// in NameSuffix, case-insensitively ("Color" covers Color, FixedColor and a font's Color); the
+// longest matching suffix wins. Our integer types are aliases, so the name is what tells them.
+void RegisterIntegerIdents(const String& NameSuffix, const TIntegerIdents& Idents);
+// The names for an integer property's values; nullptr for other properties.
+const TIntegerIdents* FindIntegerIdents(const TPropInfo* Prop);
+
 // The published properties of a class, inherited ones first (a class may publish an inherited
 // name again to change its default or stored rule; it keeps its place).
 const TPropList& GetPropList(const TClassInfo* ClassInfo);

@@ -14,4 +14,8 @@ extern const TEnumInfo kBorderStyleInfo;
 extern const TEnumInfo kDragKindInfo;
 extern const TEnumInfo kDragModeInfo;
 
+// "crHandPoint" and the other cursor names a form file may hold.
+bool CursorToIdent(Integer Cursor, String& Ident);
+bool IdentToCursor(const String& Ident, Integer& Cursor);
+
 }  // namespace vesk

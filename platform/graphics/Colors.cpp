@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/graphics/Graphics.h"
+#include "platform/classes/TypInfo.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace vesk {
@@ -75,7 +76,57 @@ constexpr TColorName kColorNames[] = {
     {clWindowFrame, "clWindowFrame"}, {clWindowText, "clWindowText"},
 };
 
+struct TCharsetName {
+    TFontCharset Value;
+    const char* Name;
+};
+
+constexpr TCharsetName kCharsetNames[] = {
+    {0, "ANSI_CHARSET"},        {1, "DEFAULT_CHARSET"},   {2, "SYMBOL_CHARSET"},   {77, "MAC_CHARSET"},
+    {128, "SHIFTJIS_CHARSET"},  {129, "HANGEUL_CHARSET"}, {130, "JOHAB_CHARSET"},  {134, "GB2312_CHARSET"},
+    {136, "CHINESEBIG5_CHARSET"}, {161, "GREEK_CHARSET"}, {162, "TURKISH_CHARSET"}, {163, "VIETNAMESE_CHARSET"},
+    {177, "HEBREW_CHARSET"},    {178, "ARABIC_CHARSET"},  {186, "BALTIC_CHARSET"}, {204, "RUSSIAN_CHARSET"},
+    {222, "THAI_CHARSET"},      {238, "EASTEUROPE_CHARSET"}, {255, "OEM_CHARSET"},
+};
+
+// Colour and charset properties stream and show their names.
+[[maybe_unused]] const bool kIdentsRegistered = [] {
+    RegisterIntegerIdents("Color", {[](int64_t v, String& ident) { return ColorToIdent(static_cast<TColor>(v), ident); },
+                                    [](const String& ident, int64_t& v) {
+                                        TColor c;
+                                        if (!IdentToColor(ident, c)) return false;
+                                        v = c;
+                                        return true;
+                                    }});
+    RegisterIntegerIdents("Charset", {[](int64_t v, String& ident) { return CharsetToIdent(static_cast<Integer>(v), ident); },
+                                      [](const String& ident, int64_t& v) {
+                                          Integer c;
+                                          if (!IdentToCharset(ident, c)) return false;
+                                          v = c;
+                                          return true;
+                                      }});
+    return true;
+}();
+
 }  // namespace
+
+bool CharsetToIdent(Integer Charset, String& Ident) {
+    for (const TCharsetName& n : kCharsetNames)
+        if (n.Value == Charset) {
+            Ident = n.Name;
+            return true;
+        }
+    return false;
+}
+
+bool IdentToCharset(const String& Ident, Integer& Charset) {
+    for (const TCharsetName& n : kCharsetNames)
+        if (SameText(Ident, n.Name)) {
+            Charset = n.Value;
+            return true;
+        }
+    return false;
+}
 
 TColorRef GetSysColor(Integer index) {
     if (index < 0 || index > COLOR_ENDCOLORS) return 0;

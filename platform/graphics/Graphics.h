@@ -130,6 +130,9 @@ String ColorToString(TColor color);
 TColor StringToColor(const String& s);
 bool IdentToColor(const String& ident, TColor& color);
 bool ColorToIdent(TColor color, String& ident);
+// "DEFAULT_CHARSET" and the other charset names a form file may hold.
+bool CharsetToIdent(Integer Charset, String& Ident);
+bool IdentToCharset(const String& Ident, Integer& Charset);
 
 // --- Fonts, brushes and pens -----------------------------------------------------------------
 // Value names of the graphics enumerations, for published properties.
