@@ -4,6 +4,7 @@
 #include "runtime/columns/GridImport.h"
 #include "runtime/columns/OrderSql.h"
 #include "runtime/columns/VeskColumn.h"
+#include "runtime/grid/GridExport.h"
 #include "runtime/grid/VeskBookmarkList.h"
 #include "runtime/grid/VeskCustomDBGrid.h"
 #include "runtime/grid/VeskDBGridTypes.h"

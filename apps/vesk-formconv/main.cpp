@@ -1,4 +1,5 @@
 // vesk-formconv --to-text IN OUT | --to-binary IN OUT [--crlf]
+//               --grid-layout FORM COMPONENT OUT
 //
 // Reads IN whole, converts it, and writes OUT only when the conversion succeeded, so a bad
 // input never leaves a half-written file behind.
@@ -10,16 +11,22 @@
 #include <string>
 
 #include "platform/classes/FormText.h"
+#include "platform/classes/Streams.h"
+#include "runtime/VeskDBGrids.h"
 
 namespace {
 
 const char* const kUsage =
     "usage: vesk-formconv --to-text IN OUT [--crlf]\n"
     "       vesk-formconv --to-binary IN OUT\n"
+    "       vesk-formconv --grid-layout FORM COMPONENT OUT\n"
     "Converts a form file between the binary component stream and the text form.\n"
     "  --to-text    IN is a binary stream (TPF0), OUT receives the text form\n"
     "  --to-binary  IN is a text form, OUT receives the binary stream\n"
-    "  --crlf       end text lines with CR LF instead of LF\n";
+    "  --crlf       end text lines with CR LF instead of LF\n"
+    "  --grid-layout  reads the grid COMPONENT of FORM (ours or a standard data grid, text or\n"
+    "               binary) and writes its columns and sort order to OUT as a column layout\n"
+    "               file; what has no counterpart is listed on standard error\n";
 
 int Usage(const char* problem) {
     if (problem) std::fprintf(stderr, "vesk-formconv: %s\n", problem);
@@ -44,7 +51,34 @@ bool WriteFile(const std::string& name, const std::string& data) {
 
 }  // namespace
 
+// --grid-layout: the grid is read on its own, without a window or a dataset.
+int GridLayout(const std::string& form, const std::string& component, const std::string& out) {
+    vesk::TVeskDBGrid grid(nullptr);
+    vesk::TGridImportReport report;
+    std::string layout;
+    try {
+        report = vesk::LoadGridFromFormFile(form, component, &grid);
+        vesk::TMemoryStream stream;
+        grid.GetColumns()->SaveToStream(&stream);
+        layout.assign(reinterpret_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.GetSize()));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vesk-formconv: %s: %s\n", form.c_str(), e.what());
+        return 1;
+    }
+    for (const auto& s : report.Skipped) std::fprintf(stderr, "vesk-formconv: skipped %s\n", s.c_str());
+    for (const auto& r : report.OutsideReferences) std::fprintf(stderr, "vesk-formconv: not set (outside the form) %s\n", r.c_str());
+    if (!WriteFile(out, layout)) {
+        std::fprintf(stderr, "vesk-formconv: cannot write %s: %s\n", out.c_str(), std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--grid-layout") {
+        if (argc != 5) return Usage("--grid-layout takes FORM COMPONENT OUT");
+        return GridLayout(argv[2], argv[3], argv[4]);
+    }
     std::string mode, in, out;
     bool crlf = false;
     for (int i = 1; i < argc; ++i) {

@@ -61,6 +61,16 @@ public:
     // A modal message box; answers the index of the button pressed (-1 when closed).
     virtual int MessageBox(const String& caption, const String& text, int dlgType,
                            const std::vector<String>& buttons, int defaultButton) = 0;
+    // The system clipboard: its text (false when it cannot be read), and plain text with an
+    // optional HTML rendering put on it together.
+    virtual bool ClipboardText(String& Out) {
+        (void)Out;
+        return false;
+    }
+    virtual void SetClipboard(const String& Text, const String& Html) {
+        (void)Text;
+        (void)Html;
+    }
 };
 
 // The display server in use (nullptr until the application has one).

@@ -6,6 +6,7 @@
 //   IWindowPeer calls from the window manager → widget geometry, visibility, repaint
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFocusEvent>
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -572,6 +574,20 @@ public:
         QScreen* s = QGuiApplication::primaryScreen();
         if (!s) return {1024, 768};
         return {s->size().width(), s->size().height()};
+    }
+    bool ClipboardText(String& Out) override {
+        QClipboard* c = QGuiApplication::clipboard();
+        if (!c) return false;
+        Out = c->text().toStdString();
+        return true;
+    }
+    void SetClipboard(const String& Text, const String& Html) override {
+        QClipboard* c = QGuiApplication::clipboard();
+        if (!c) return;
+        auto* data = new QMimeData;  // the clipboard owns it
+        data->setText(QString::fromStdString(Text));
+        if (!Html.empty()) data->setHtml(QString::fromStdString(Html));
+        c->setMimeData(data);
     }
     TRect WorkArea() override {
         QScreen* s = QGuiApplication::primaryScreen();

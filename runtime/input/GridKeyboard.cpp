@@ -16,6 +16,7 @@
 #include "platform/rtl/ResStrings.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysLocale.h"
+#include "runtime/grid/GridExport.h"
 #include "runtime/grid/VeskBookmarkList.h"
 #include "runtime/grid/VeskCustomDBGridPrivate.h"
 
@@ -164,6 +165,8 @@ void TVeskCustomDBGrid::KeyDown(Word& Key, TShiftState Shift) {
                 if (RowScroll()) ScrollHorz(SB_PAGERIGHT);
                 else MoveCol(GetColCount() - 1, -1);
                 break;
+            case 'C':
+            case VK_INSERT: CopyGridToClipboard(this); break;
             case VK_DELETE:
                 if (!FState->Frame.FOptions.Contains(dgAllowDeleteOff) && !FState->Input.FReadOnly && !ds->IsEmpty() &&
                     ds->CanModify() && ConfirmDelete()) {

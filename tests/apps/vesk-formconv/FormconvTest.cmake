@@ -53,6 +53,37 @@ expect_err("end of the stream")
 run(1 --to-text ${WORK}/missing.bin ${WORK}/x.txt)
 expect_err("cannot read")
 
+# A standard grid out of a form of unknown components, as a column layout file.
+file(WRITE ${WORK}/form.txt
+"object F: TCustomersForm\n"
+"  object P: TFancyPanel\n"
+"    object DBGrid1: TDBGrid\n"
+"      DataSource = DM.dsCustomers\n"
+"      Ctl3DStyle = 2\n"
+"      Columns = <\n"
+"        item\n"
+"          FieldName = 'NAME'\n"
+"          Title.Caption = 'Customer'\n"
+"          Title.Color = clCream\n"
+"        end>\n"
+"    end\n"
+"  end\n"
+"end\n")
+run(0 --grid-layout ${WORK}/form.txt DBGrid1 ${WORK}/layout.bin)
+expect_err("skipped Ctl3DStyle")
+expect_err("not set [(]outside the form[)] DataSource = DM.dsCustomers")
+run(0 --to-text ${WORK}/layout.bin ${WORK}/layout.txt)
+file(READ ${WORK}/layout.txt layout)
+if(NOT layout MATCHES "FieldName = 'NAME'" OR NOT layout MATCHES "Caption = 'Customer'" OR NOT layout MATCHES "Color = clCream")
+  message(FATAL_ERROR "the layout file lacks the grid's column:\n${layout}")
+endif()
+run(1 --grid-layout ${WORK}/form.txt NoSuchGrid ${WORK}/none.bin)
+expect_err("no component named NoSuchGrid")
+if(EXISTS ${WORK}/none.bin)
+  message(FATAL_ERROR "a failed layout conversion left an output file")
+endif()
+run(2 --grid-layout ${WORK}/form.txt)
+
 # Usage errors.
 run(2)
 expect_err("usage")
