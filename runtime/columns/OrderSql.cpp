@@ -7,8 +7,8 @@
 
 #include "runtime/columns/OrderSql.h"
 
-#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
+#include "runtime/grid/GridGuards.h"
 
 namespace vesk {
 
@@ -143,8 +143,7 @@ void ModifyOrderFields(TStrings* SQL, const String& OrderFields) {
     if (!IsSafeOrderText(order, &why))
         throw EInvalidGridOperation(Format("Invalid order text \"%s\": %s", OrderFields, why));
 
-    SQL->BeginUpdate();
-    ScopeExit done([SQL] { SQL->EndUpdate(); });
+    TStringsUpdateGuard update(SQL);
     int line;
     const int p = FindOrderByLine(SQL, line);
     if (p > 0) {
