@@ -253,7 +253,8 @@ void TDataSet::BindFields(bool Binding) {
             f->FFieldNo = it->second + 1;
             f->FOffset = -1;
             if (auto* df = dynamic_cast<TDataSetField*>(f); df && !df->FNestedDataSet) {
-                df->FNestedDataSet = CreateNestedDataSet(df);
+                // From here the field owns the nested dataset and frees it with itself.
+                df->FNestedDataSet = CreateNestedDataSet(df).release();
                 if (df->FNestedDataSet) df->FNestedDataSet->SetDataSetField(df);
             }
         } else {

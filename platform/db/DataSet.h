@@ -218,8 +218,8 @@ protected:
     // a long MoveBy can jump there rather than read every record on the way; false when the
     // dataset cannot.
     virtual bool InternalSetToRecNo(int Value) { (void)Value; return false; }
-    // Creates the dataset behind a nested-dataset field (owned by the field); none by default.
-    virtual TDataSet* CreateNestedDataSet(TDataSetField* Field) { (void)Field; return nullptr; }
+    // Creates the dataset behind a nested-dataset field, which takes it over; none by default.
+    virtual std::unique_ptr<TDataSet> CreateNestedDataSet(TDataSetField* Field) { (void)Field; return nullptr; }
     // A nested dataset hears that the parent's current record changed.
     virtual void ParentRecordChanged();
 

@@ -13,6 +13,7 @@
 #include "platform/rtl/ScopeExit.h"
 #include "runtime/columns/VeskColumn.h"
 #include "runtime/grid/VeskCustomDBGrid.h"
+#include "runtime/grid/GridGuards.h"
 
 namespace vesk {
 
@@ -159,10 +160,7 @@ void TVeskDBGridColumns::LoadFromStream(TStream* Stream) {
     std::unique_ptr<TVeskDBGridColumns> temporary =
         FGrid ? FGrid->CreateColumns() : std::make_unique<TVeskDBGridColumns>(nullptr, GetItemClass());
     wrapper.SetColumns(temporary.get());
-    if (FGrid) FGrid->BeginOrderUpdate();
-    ScopeExit done([this] {
-        if (FGrid) FGrid->EndOrderUpdate();
-    });
+    TOrderGuard orderUpdate(FGrid);
     FOrderList.clear();
     try {
         Stream->ReadComponent(&wrapper);

@@ -23,6 +23,7 @@
 #include "platform/rtl/ResStrings.h"
 #include "platform/rtl/ScopeExit.h"
 #include "runtime/grid/VeskCustomDBGrid.h"
+#include "runtime/grid/GridGuards.h"
 #include "runtime/render/MeasureDC.h"
 
 namespace vesk {
@@ -117,10 +118,7 @@ void TVeskColumn::SetField(TField* Value) {
     TVeskCustomDBGrid* g = GetGrid();
     // A layout started by the notifications below may free a default column; it runs at the end.
     TVeskCustomDBGrid* lock = FCustomized ? nullptr : g;
-    if (lock) lock->BeginLayout();
-    ScopeExit done([lock] {
-        if (lock) lock->EndLayout();
-    });
+    TLayoutGuard layout(lock);
     if (FField && g) FField->RemoveFreeNotification(g);
     if (Value && Value->GetComponentState().Contains(csDestroying)) Value = nullptr;
     FField = Value;
@@ -139,10 +137,7 @@ void TVeskColumn::SetFieldName(const String& Value) {
     TField* field = nullptr;
     TVeskCustomDBGrid* g = GetGrid();
     TVeskCustomDBGrid* lock = FCustomized ? nullptr : g;
-    if (lock) lock->BeginLayout();
-    ScopeExit done([lock] {
-        if (lock) lock->EndLayout();
-    });
+    TLayoutGuard layout(lock);
     if (g && g->GetDataLink()->GetDataSet() && !g->GetComponentState().Contains(csLoading) && !Value.empty())
         field = g->GetDataLink()->GetDataSet()->FindField(Value);
     FFieldName = Value;
@@ -473,8 +468,7 @@ void TVeskColumn::SetVisible(bool Value) {
     FVisible = Value;
     TVeskCustomDBGrid* g = GetGrid();
     if (g && g->GetStretchActive() && !g->GetStretching()) {
-        g->SetStretching(true);
-        ScopeExit clear([g] { g->SetStretching(false); });
+        TStretchingGuard stretching(g);
         Synchronize();
     } else {
         Synchronize();
@@ -511,8 +505,7 @@ void TVeskColumn::SetExpanded(bool Value) {
 void TVeskColumn::Synchronize() {
     TVeskCustomDBGrid* g = GetGrid();
     if (!g || !g->GetManageGrid() || g->GetSynchronizing()) return;
-    g->SetSynchronizing(true);
-    ScopeExit clear([g] { g->SetSynchronizing(false); });
+    TSynchronizingGuard synchronizing(g);
     TVeskDBGridColumns* other = g->GetManageGrid()->GetColumns();
     if (GetIndex() >= other->GetCount()) return;
     TVeskColumn* c = other->GetColumn(GetIndex());
@@ -528,10 +521,7 @@ void TVeskColumn::SetIndex(int Value) {
     if (Value < 0 || Value == cur || !cols) return;
     TVeskCustomDBGrid* g = GetGrid();
     if (FCustomized) {
-        if (g) g->BeginLayout();
-        ScopeExit done([g] {
-            if (g) g->EndLayout();
-        });
+        TLayoutGuard layout(g);
         // the run of children directly after this column
         int children = 0;
         while (cur + children + 1 < cols->GetCount() && cols->GetColumn(cur + children + 1)->GetParentColumn() == this)
@@ -547,7 +537,7 @@ void TVeskColumn::SetIndex(int Value) {
         return;
     }
     if (g && LinkActive() && g->AcquireLayoutLock()) {
-        ScopeExit done([g] { g->EndLayout(); });
+        TLayoutGuard layout(g, AdoptBracket);
         if (Value < cols->GetCount()) {
             TVeskColumn* target = g->ColumnAtDepth(cols->GetColumn(Value), Depth());
             if (target && target->GetField() && GetField()) GetField()->SetIndex(target->GetField()->GetIndex());
@@ -680,10 +670,7 @@ void TVeskColumn::Assign(TPersistent* Source) {
         return;
     }
     TCollection* coll = GetCollection();
-    if (coll) coll->BeginUpdate();
-    ScopeExit done([coll] {
-        if (coll) coll->EndUpdate();
-    });
+    TCollectionUpdateGuard update(coll);
     RestoreDefaults();
     SetFieldName(src->GetFieldName());
     const TColumnValues sv = src->FAssignedValues;
@@ -807,8 +794,7 @@ void TVeskDBGridColumns::RebuildColumns() {
         Clear();
         return;
     }
-    FGrid->BeginLayout();
-    ScopeExit done([this] { FGrid->EndLayout(); });
+    TLayoutGuard layout(FGrid);
     Clear();
     std::function<void(TFields*)> addFields = [&](TFields* fields) {
         for (int i = 0; i < fields->GetCount(); ++i) {
@@ -822,8 +808,7 @@ void TVeskDBGridColumns::RebuildColumns() {
 }
 
 void TVeskDBGridColumns::RestoreDefaults() {
-    BeginUpdate();
-    ScopeExit done([this] { EndUpdate(); });
+    TCollectionUpdateGuard update(this);
     for (int i = 0; i < GetCount(); ++i) GetColumn(i)->RestoreDefaults();
 }
 

@@ -10,11 +10,10 @@
 //          one equal).
 
 #include <algorithm>
-#include <exception>
 
 #include "platform/controls/Menus.h"
-#include "platform/rtl/ScopeExit.h"
 #include "runtime/columns/VeskColumn.h"
+#include "runtime/grid/GridGuards.h"
 #include "runtime/grid/VeskCustomDBGrid.h"
 
 namespace vesk {
@@ -23,33 +22,6 @@ VESK_IMPLEMENT_CLASS(TVeskColumnTitle);
 
 namespace {
 constexpr int kMaxOrderColumns = 9;
-
-// Runs the grid's order bracket around a marker change. Its end may raise OnOrderChanged, whose
-// error reaches the caller unless another one is already on its way out.
-class TOrderBracket {
-public:
-    explicit TOrderBracket(TVeskCustomDBGrid* Grid) : FGrid(Grid) {
-        if (FGrid) FGrid->BeginOrderUpdate();
-    }
-    ~TOrderBracket() noexcept(false) {
-        if (!FGrid) return;
-        if (std::uncaught_exceptions() > FUncaught) {
-            try {
-                FGrid->EndOrderUpdate();
-            } catch (...) {
-            }
-        } else {
-            FGrid->EndOrderUpdate();
-        }
-    }
-    TOrderBracket(const TOrderBracket&) = delete;
-    TOrderBracket& operator=(const TOrderBracket&) = delete;
-
-private:
-    TVeskCustomDBGrid* FGrid;
-    int FUncaught = std::uncaught_exceptions();
-};
-
 }  // namespace
 
 TVeskColumnTitle::TVeskColumnTitle(TVeskColumn* Column) : FColumn(Column) {
@@ -281,7 +253,7 @@ TVeskColumn* TVeskColumnTitle::HeaderRight(int Index) const { return HeaderNeigh
 void TVeskColumnTitle::SetMarker(TMarker Value) {
     TVeskCustomDBGrid* g = GetGrid();
     if (Value == FMarker || !g) return;
-    TOrderBracket bracket(g);
+    TOrderGuard orderUpdate(g);
     TVeskDBGridColumns* cols = g->GetColumns();
     const TVeskDBGridOptions opts = g->GetOptions();
     if (opts.Contains(dgMarkerAscendOnly) && Value == tmDescend) Value = tmAscend;
@@ -306,7 +278,7 @@ void TVeskColumnTitle::SetMarker(TMarker Value) {
 void TVeskColumnTitle::SetMarkerIndex(int Value) {
     TVeskCustomDBGrid* g = GetGrid();
     if (Value == FMarkerIndex || !g) return;
-    TOrderBracket bracket(g);
+    TOrderGuard orderUpdate(g);
     TVeskDBGridColumns* cols = g->GetColumns();
     const TVeskDBGridOptions opts = g->GetOptions();
     if (Value >= 0 && opts.Contains(dgMarkerAscendOnly)) Value &= ~1;
@@ -335,7 +307,7 @@ int TVeskColumnTitle::GetOrderIndex() const { return FMarkerIndex < 0 ? -1 : FMa
 void TVeskColumnTitle::SetOrderIndex(int Value) {
     TVeskCustomDBGrid* g = GetGrid();
     if (Value == GetOrderIndex() || !g) return;
-    TOrderBracket bracket(g);
+    TOrderGuard orderUpdate(g);
     TVeskDBGridColumns* cols = g->GetColumns();
     const TVeskDBGridOptions opts = g->GetOptions();
     if (Value < 0) {
@@ -357,7 +329,7 @@ void TVeskColumnTitle::SetOrderIndex(int Value) {
 void TVeskColumnTitle::ToggleMarker(bool Exclusive) {
     TVeskCustomDBGrid* g = GetGrid();
     if (!g) return;
-    TOrderBracket bracket(g);
+    TOrderGuard orderUpdate(g);
     TVeskDBGridColumns* cols = g->GetColumns();
     const TVeskDBGridOptions opts = g->GetOptions();
     bool descending = false;
@@ -380,13 +352,13 @@ void TVeskColumnTitle::ToggleMarker(bool Exclusive) {
 // --- the collection's marker operations ---
 void TVeskDBGridColumns::RemoveMarkers() {
     if (!FGrid) return;
-    TOrderBracket bracket(FGrid);
+    TOrderGuard orderUpdate(FGrid);
     for (int i = 0; i < GetCount(); ++i) GetColumn(i)->GetTitle()->SetMarker(tmNone);
 }
 
 void TVeskDBGridColumns::UpdateMarkers() {
     if (!FGrid) return;
-    TOrderBracket bracket(FGrid);
+    TOrderGuard orderUpdate(FGrid);
     const TVeskDBGridOptions opts = FGrid->GetOptions();
     const bool ascendOnly = opts.Contains(dgMarkerAscendOnly);
     if (opts.Contains(dgMarkerAutoSwitch) && !FOrderList.empty()) {

@@ -20,6 +20,7 @@
 #include "platform/rtl/SysLocale.h"
 #include "runtime/grid/VeskBookmarkList.h"
 #include "runtime/grid/VeskCustomDBGridPrivate.h"
+#include "runtime/grid/GridGuards.h"
 #include "runtime/render/VeskGridStyle.h"
 #include "runtime/resources/GridResources.h"
 
@@ -235,8 +236,7 @@ void TVeskCustomDBGrid::DeferLayout() {
 }
 
 void TVeskCustomDBGrid::CMDeferLayout(TMessage&) {
-    ++FState->Frame.FRowCountLock;
-    ScopeExit unlock([this] { --FState->Frame.FRowCountLock; });
+    TCountGuard rowCountLock(FState->Frame.FRowCountLock);
     if (AcquireLayoutLock()) EndLayout();
     else DeferLayout();
 }
@@ -273,8 +273,7 @@ void TVeskCustomDBGrid::SetOptions(TVeskDBGridOptions Value) {
         FState->Owned.FBookmarks->Clear();
     const TVeskDBGridOptions changed = TVeskDBGridOptions::FromMask(FState->Frame.FOptions.Mask() ^ Value.Mask());
     FState->Frame.FOptions = Value;
-    ++FState->Frame.FRowCountLock;
-    ScopeExit unlock([this] { --FState->Frame.FRowCountLock; });
+    TCountGuard rowCountLock(FState->Frame.FRowCountLock);
     if (changed.Contains(dgForceSequence)) UpdateSequence();
     if (!(changed * LayoutOptions).Empty()) LayoutChanged();
     if (changed.Contains(dgIndicator) || changed.Contains(dgColLines)) StretchGrid();
@@ -421,8 +420,7 @@ void TVeskCustomDBGrid::TitleFontChanged(TObject*) {
 
 void TVeskCustomDBGrid::CMFontChanged(TMessage& Message) {
     TCustomGrid::CMFontChanged(Message);
-    BeginLayout();
-    ScopeExit done([this] { EndLayout(); });
+    TLayoutGuard layout(this);
     for (int i = 0; i < GetColumns()->GetCount(); ++i) GetColumns()->GetColumn(i)->RefreshDefaultFont();
 }
 
@@ -465,8 +463,7 @@ void TVeskCustomDBGrid::Dispatch(TMessage& Message) {
 
 void TVeskCustomDBGrid::CreateWnd() {
     {
-        BeginUpdate();
-        ScopeExit done([this] { EndUpdate(); });
+        TUpdateGuard update(this);
         TCustomGrid::CreateWnd();
     }
     UpdateRowCount();

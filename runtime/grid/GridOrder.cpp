@@ -6,6 +6,7 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "runtime/grid/VeskCustomDBGridPrivate.h"
+#include "runtime/grid/GridGuards.h"
 
 namespace vesk {
 
@@ -36,8 +37,7 @@ void TVeskCustomDBGrid::EndOrderUpdate() {
 }
 
 void TVeskCustomDBGrid::SetupOrderFields(const String& Value) {
-    ++FState->Order.FOrderUpdateCount;
-    ScopeExit done([this] { --FState->Order.FOrderUpdateCount; });
+    TCountGuard orderCount(FState->Order.FOrderUpdateCount);
     SetOrderFields(Value);
 }
 
@@ -57,8 +57,7 @@ String TVeskCustomDBGrid::GetOrderFields() const {
 }
 
 void TVeskCustomDBGrid::SetOrderFields(const String& Value) {
-    BeginOrderUpdate();
-    ScopeExit done([this] { EndOrderUpdate(); });
+    TOrderGuard orderUpdate(this);
     if (GetColumns()->GetState() == csDefault && DatasetClosed(GetDataLink())) {
         FState->Order.FOrderFieldsText = Value;
         return;

@@ -14,6 +14,7 @@
 
 #include "platform/rtl/ScopeExit.h"
 #include "runtime/grid/VeskCustomDBGridPrivate.h"
+#include "runtime/grid/GridGuards.h"
 
 namespace vesk {
 
@@ -120,7 +121,7 @@ void TVeskCustomDBGrid::RowHeightsChanged() {
     const int left = GetLeftCol();
     if (AcquireLayoutLock()) {
         TRestoreGuard<bool> guard(FState->Rows.FInRowResize, true);
-        ScopeExit done([this] { EndLayout(); });
+        TLayoutGuard layout(this, AdoptBracket);
         for (int r = FState->Layout.FTitleOffset; r < GetRowCount(); ++r) {
             const int h = GetRowHeights(r);
             if (h != GetDefaultRowHeight()) {
@@ -316,8 +317,7 @@ bool WheelStep(TVeskCustomDBGrid* Grid, TVeskGridDataLink* Link, int Step) {
         }
     }
     ds->CheckBrowseMode();
-    Grid->DisablePosition();
-    ScopeExit restore([Grid] { Grid->EnablePosition(true); });
+    TPositionGuard position(Grid, true);
     const int moved = Link->MoveBy(Step);
     Grid->SetupRecNumber(moved + Grid->GetSeqRecordNumber());
     return true;
@@ -410,10 +410,8 @@ void TVeskCustomDBGrid::UpdateSequence() {
     ds->CheckBrowseMode();
     const String bookmark = ds->GetBookmarkStr();
     const int active = GetDataLink()->GetActiveRecord();
-    ds->DisableControls();
-    ++FState->Frame.FRowCountLock;
-    ScopeExit unlockRows([this] { --FState->Frame.FRowCountLock; });
-    ScopeExit done([ds] { ds->EnableControls(); });
+    TCountGuard rowCountLock(FState->Frame.FRowCountLock);
+    TControlsGuard controls(ds);  // closes first: the data events come while rows are locked
     FState->Rows.FSeqRecordCount = 0;
     FState->Rows.FSeqRecordNumber = 0;
     if (ds->IsEmpty()) return;
@@ -442,9 +440,8 @@ void TVeskCustomDBGrid::EnablePosition(bool KeepCurrent) {
     if (FState->Rows.FPositionLock == 0) return;
     if (--FState->Rows.FPositionLock > 0 || !GetDataLink()->GetActive()) return;
     TDataSet* ds = GetDataLink()->GetDataSet();
-    ++FState->Frame.FRowCountLock;
-    ScopeExit unlockRows([this] { --FState->Frame.FRowCountLock; });
-    ScopeExit done([ds] { ds->EnableControls(); });
+    TCountGuard rowCountLock(FState->Frame.FRowCountLock);
+    TControlsGuard controls(ds, AdoptBracket);
     if (KeepCurrent) FState->Rows.FSavedBookmark = ds->GetBookmarkStr();
     GetDataLink()->SetActiveRecord(FState->Rows.FSavedActiveRecord);
     if (!FState->Rows.FSavedBookmark.empty() && ds->BookmarkValid(FState->Rows.FSavedBookmark)) {

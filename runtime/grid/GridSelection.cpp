@@ -6,6 +6,7 @@
 #include "platform/rtl/ScopeExit.h"
 #include "runtime/grid/VeskBookmarkList.h"
 #include "runtime/grid/VeskCustomDBGridPrivate.h"
+#include "runtime/grid/GridGuards.h"
 
 namespace vesk {
 
@@ -67,8 +68,7 @@ void TVeskCustomDBGrid::ForRange(Op op) {
     if (!GetDataLink()->GetActive()) return;
     TDataSet* ds = GetDataLink()->GetDataSet();
     ds->CheckBrowseMode();
-    DisablePosition();
-    ScopeExit restore([this] { EnablePosition(false); });
+    TPositionGuard position(this);
     if (FState->Input.FSelectionAnchor.empty()) FState->Input.FSelectionAnchor = ds->GetBookmarkStr();
     if (CompareRows() > 0) {
         while (!ds->GetBOF() && CompareRows() > 0) {
@@ -94,8 +94,7 @@ void TVeskCustomDBGrid::SelectAll() {
     ds->CheckBrowseMode();
     const String current = ds->GetBookmarkStr();
     {
-        DisablePosition();
-        ScopeExit restore([this] { EnablePosition(false); });
+        TPositionGuard position(this);
         FState->Owned.FBookmarks->ClearSilently();
         SelectionChanged(saClear);
         ds->First();
@@ -112,8 +111,7 @@ void TVeskCustomDBGrid::InvertAll() {
     if (!GetDataLink()->GetActive()) return;
     TDataSet* ds = GetDataLink()->GetDataSet();
     ds->CheckBrowseMode();
-    DisablePosition();
-    ScopeExit restore([this] { EnablePosition(false); });
+    TPositionGuard position(this);
     ds->First();
     while (!ds->GetEOF()) {
         InvertRow();

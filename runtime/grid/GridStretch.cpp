@@ -11,6 +11,7 @@
 
 #include "platform/rtl/ScopeExit.h"
 #include "runtime/grid/VeskCustomDBGridPrivate.h"
+#include "runtime/grid/GridGuards.h"
 
 namespace vesk {
 
@@ -158,9 +159,8 @@ void TVeskCustomDBGrid::StretchGrid() {
 void TVeskCustomDBGrid::ColWidthsChanged() {
     TCustomGrid::ColWidthsChanged();
     if ((LinkIsActive() || GetColumns()->GetState() == csCustomized) && AcquireLayoutLock()) {
-        ++FState->Frame.FRowCountLock;
-        ScopeExit unlockRows([this] { --FState->Frame.FRowCountLock; });
-        ScopeExit done([this] { EndLayout(); });
+        TCountGuard rowCountLock(FState->Frame.FRowCountLock);
+        TLayoutGuard layout(this, AdoptBracket);
         for (int raw = FState->Layout.FIndicatorOffset; raw < GetColCount(); ++raw) {
             const int d = raw - FState->Layout.FIndicatorOffset;
             if (d < GetColumns()->GetCount()) GetColumns()->GetColumn(d)->SetWidth(GetColWidths(raw));

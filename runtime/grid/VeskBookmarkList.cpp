@@ -6,6 +6,7 @@
 
 #include "platform/rtl/ResStrings.h"
 #include "platform/rtl/ScopeExit.h"
+#include "runtime/grid/GridGuards.h"
 #include "runtime/grid/VeskCustomDBGrid.h"
 
 namespace vesk {
@@ -109,12 +110,11 @@ TDataSet* SelectionDataSet(TVeskCustomDBGrid* Grid) {
 void TVeskBookmarkList::Delete() {
     TDataSet* ds = SelectionDataSet(FGrid);
     if (!ds) return;
-    ds->DisableControls();
     bool started = false;
-    ScopeExit done([&] {
-        ds->EnableControls();
+    ScopeExit reported([&] {
         if (started) FGrid->SelectionChanged(saDelete);
     });
+    TControlsGuard controls(ds);  // closes first: the event comes with the controls enabled
     for (int i = FList.GetCount() - 1; i >= 0; --i) {
         started = true;
         ds->SetBookmarkStr(FList.Get(i));

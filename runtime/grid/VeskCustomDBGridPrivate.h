@@ -168,4 +168,27 @@ struct TVeskCustomDBGridPrivate {
     } Order;
 };
 
+// Moves the data link's active record to a painted row for the scope, with DrawnRecordOffset
+// set so that record numbers refer to that row; both are restored afterwards.
+class TDrawnRecordGuard {
+public:
+    TDrawnRecordGuard(TVeskCustomDBGrid* Grid, int DataRow)
+        : FGrid(Grid), FOldActive(Grid->GetDataLink()->GetActiveRecord()) {
+        FGrid->GetDataLink()->SetActiveRecord(DataRow);
+        FGrid->GetPrivate()->Rows.FDrawnRecordOffset = DataRow - FOldActive;
+    }
+    // The data link's active record before the move: the current record.
+    int GetRealActiveRecord() const { return FOldActive; }
+    TDrawnRecordGuard(const TDrawnRecordGuard&) = delete;
+    TDrawnRecordGuard& operator=(const TDrawnRecordGuard&) = delete;
+    ~TDrawnRecordGuard() {
+        FGrid->GetDataLink()->SetActiveRecord(FOldActive);
+        FGrid->GetPrivate()->Rows.FDrawnRecordOffset = 0;
+    }
+
+private:
+    TVeskCustomDBGrid* FGrid;
+    int FOldActive;
+};
+
 }  // namespace vesk

@@ -19,6 +19,7 @@
 #include "runtime/grid/GridExport.h"
 #include "runtime/grid/VeskBookmarkList.h"
 #include "runtime/grid/VeskCustomDBGridPrivate.h"
+#include "runtime/grid/GridGuards.h"
 
 namespace vesk {
 
@@ -30,8 +31,7 @@ void TVeskCustomDBGrid::ClearSelection() {
 }
 
 void TVeskCustomDBGrid::DoSelection(bool Select, int Direction, TShiftState Shift) {
-    BeginUpdate();
-    ScopeExit done([this] { EndUpdate(); });
+    TUpdateGuard update(this);
     bool selectAfter = false;
     if (FState->Frame.FOptions.Contains(dgMultiSelect) && GetDataLink()->GetActive()) {
         if (Select && Shift.Contains(ssShift)) {
@@ -79,8 +79,7 @@ void TVeskCustomDBGrid::PriorRow(bool Select, TShiftState Shift) {
 }
 
 void TVeskCustomDBGrid::Tab(bool Forward) {
-    BeginUpdate();
-    ScopeExit done([this] { EndUpdate(); });
+    TUpdateGuard update(this);
     const int start = GetCol();
     int col = start;
     // Twice round the row is enough to meet the start again or a tab stop.
@@ -145,14 +144,12 @@ void TVeskCustomDBGrid::KeyDown(Word& Key, TShiftState Shift) {
                 GetDataLink()->MoveBy(GetDataLink()->GetBufferCount() - GetDataLink()->GetActiveRecord() - 1);
                 break;
             case VK_HOME: {
-                ++FState->Frame.FRowCountLock;
-                ScopeExit unlock([this] { --FState->Frame.FRowCountLock; });
+                TCountGuard rowCountLock(FState->Frame.FRowCountLock);
                 ds->First();
                 break;
             }
             case VK_END: {
-                ++FState->Frame.FRowCountLock;
-                ScopeExit unlock([this] { --FState->Frame.FRowCountLock; });
+                TCountGuard rowCountLock(FState->Frame.FRowCountLock);
                 ds->Last();
                 break;
             }

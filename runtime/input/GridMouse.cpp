@@ -25,6 +25,7 @@
 #include "platform/rtl/ScopeExit.h"
 #include "runtime/grid/VeskBookmarkList.h"
 #include "runtime/grid/VeskCustomDBGridPrivate.h"
+#include "runtime/grid/GridGuards.h"
 #include "runtime/input/DBGridInplaceEdit.h"
 
 namespace vesk {
@@ -106,8 +107,7 @@ void TVeskCustomDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X,
         return;
     }
     if (GetDataLink()->GetActive()) {
-        BeginUpdate();
-        ScopeExit done([this] { EndUpdate(); });
+        TUpdateGuard update(this);
         GetDataLink()->UpdateData();
         HideEditor();
         int oldCol = GetCol();
@@ -324,8 +324,7 @@ void TVeskCustomDBGrid::ColumnMoved(int FromIndex, int ToIndex) {
     const int from = RawToDataColumn(FromIndex);
     const int to = RawToDataColumn(ToIndex);
     {
-        ++FState->Frame.FRowCountLock;
-        ScopeExit unlock([this] { --FState->Frame.FRowCountLock; });
+        TCountGuard rowCountLock(FState->Frame.FRowCountLock);
         if (from >= 0 && from < GetColumns()->GetCount() && to >= 0) GetColumns()->GetColumn(from)->SetIndex(to);
     }
     {

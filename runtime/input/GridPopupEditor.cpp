@@ -12,6 +12,7 @@
 
 #include "platform/controls/Forms.h"
 #include "platform/db/Fields.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "runtime/grid/VeskCustomDBGrid.h"
 
@@ -66,53 +67,52 @@ void TVeskCustomDBGrid::ShowPopupEditor(TVeskColumn* Column, int X, int Y) {
     if (!ClassType()->NewComponent)
         throw EInvalidOperation(Format("Cannot create a grid of class %s", ClassName().c_str()));
     auto* grid = static_cast<TVeskCustomDBGrid*>(ClassType()->NewComponent(this));
-    try {
-        auto* source = new TDataSource(grid);
-        source->SetDataSet(nested);
-        if (nested) nested->CheckBrowseMode();
-        grid->SetDataSource(source);
-        grid->GetColumns()->SetState(GetColumns()->GetState());
-        if (grid->GetColumns()->GetCount() > 0) grid->GetColumns()->GetColumn(0)->SetExpanded(true);
-        grid->SetVisible(false);
-        grid->SetFloatingDockSiteClass(TCustomDockForm::StaticClass());
+    // Until it is shown, a failing set-up frees the new grid (it is owned by this one, which
+    // would otherwise keep a half-made pop-up).
+    ScopeExit discard([grid] { grid->Free(); });
+    auto* source = new TDataSource(grid);
+    source->SetDataSet(nested);
+    if (nested) nested->CheckBrowseMode();
+    grid->SetDataSource(source);
+    grid->GetColumns()->SetState(GetColumns()->GetState());
+    if (grid->GetColumns()->GetCount() > 0) grid->GetColumns()->GetColumn(0)->SetExpanded(true);
+    grid->SetVisible(false);
+    grid->SetFloatingDockSiteClass(TCustomDockForm::StaticClass());
 
-        const TRect cell = CellRect(GetCol(), GetRow());
-        TPoint at = ClientToScreen({cell.Right, cell.Bottom});
-        if (X > INT_MIN) at.X = X;
-        if (Y > INT_MIN) at.Y = Y;
-        grid->ManualFloat(Bounds(at.X, at.Y, GetWidth(), GetHeight()));
-        TWinControl* host = grid->GetParent();
-        if (auto* form = dynamic_cast<TCustomForm*>(host)) new TPopupHostRelease(grid, form);
-        host->SetBiDiMode(GetBiDiMode());
-        const int w = grid->CellRect(grid->GetColCount() - 1, 0).Right;
-        if (w > 0 && w < Screen->GetWidth() / 2) host->SetClientWidth(w);
-        else host->SetWidth(Screen->GetWidth() / 4);
-        host->SetHeight(Screen->GetHeight() / 4);
+    const TRect cell = CellRect(GetCol(), GetRow());
+    TPoint at = ClientToScreen({cell.Right, cell.Bottom});
+    if (X > INT_MIN) at.X = X;
+    if (Y > INT_MIN) at.Y = Y;
+    grid->ManualFloat(Bounds(at.X, at.Y, GetWidth(), GetHeight()));
+    TWinControl* host = grid->GetParent();
+    if (auto* form = dynamic_cast<TCustomForm*>(host)) new TPopupHostRelease(grid, form);
+    host->SetBiDiMode(GetBiDiMode());
+    const int w = grid->CellRect(grid->GetColCount() - 1, 0).Right;
+    if (w > 0 && w < Screen->GetWidth() / 2) host->SetClientWidth(w);
+    else host->SetWidth(Screen->GetWidth() / 4);
+    host->SetHeight(Screen->GetHeight() / 4);
 
-        grid->SetAlign(alClient);
-        grid->SetDragKind(dkDock);
-        grid->SetColor(GetColor());
-        grid->SetCtl3D(GetCtl3D());
-        grid->SetCursor(GetCursor());
-        grid->SetEnabled(GetEnabled());
-        grid->SetFixedColor(GetFixedColor());
-        grid->SetFixedStyle(GetFixedStyle());
-        grid->SetFixedTheme(GetFixedTheme());
-        grid->SetFont(GetFont());
-        grid->SetHelpContext(GetHelpContext());
-        grid->SetImeMode(GetImeMode());
-        grid->SetImeName(GetImeName());
-        grid->SetTitleFont(GetTitleFont());
-        grid->SetFillerIndex(-1);
-        grid->SetOptions(GetOptions() - TVeskDBGridOptions{dgTitleButtons, dgMarkerAutoToggle});
-        grid->SetPopupMenu(FindPopupMenu(this));
+    grid->SetAlign(alClient);
+    grid->SetDragKind(dkDock);
+    grid->SetColor(GetColor());
+    grid->SetCtl3D(GetCtl3D());
+    grid->SetCursor(GetCursor());
+    grid->SetEnabled(GetEnabled());
+    grid->SetFixedColor(GetFixedColor());
+    grid->SetFixedStyle(GetFixedStyle());
+    grid->SetFixedTheme(GetFixedTheme());
+    grid->SetFont(GetFont());
+    grid->SetHelpContext(GetHelpContext());
+    grid->SetImeMode(GetImeMode());
+    grid->SetImeName(GetImeName());
+    grid->SetTitleFont(GetTitleFont());
+    grid->SetFillerIndex(-1);
+    grid->SetOptions(GetOptions() - TVeskDBGridOptions{dgTitleButtons, dgMarkerAutoToggle});
+    grid->SetPopupMenu(FindPopupMenu(this));
 
-        grid->SetVisible(true);
-        host->Show();
-    } catch (...) {
-        grid->Free();
-        throw;
-    }
+    grid->SetVisible(true);
+    host->Show();
+    discard.Dismiss();
 }
 
 }  // namespace vesk

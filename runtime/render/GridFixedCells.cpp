@@ -35,13 +35,8 @@ bool TVeskCustomDBGrid::IsSelectionAnchorRow() {
 void TVeskCustomDBGrid::DrawIndicatorImage(const TRect& Rect, int DataRow) {
     if (!LinkIsActive()) return;
     const int oldActive = GetDataLink()->GetActiveRecord();
-    auto atRow = [this, DataRow, oldActive](auto&& Step) {
-        GetDataLink()->SetActiveRecord(DataRow);
-        FState->Rows.FDrawnRecordOffset = DataRow - oldActive;
-        ScopeExit restore([this, oldActive] {
-            GetDataLink()->SetActiveRecord(oldActive);
-            FState->Rows.FDrawnRecordOffset = 0;
-        });
+    auto atRow = [this, DataRow](auto&& Step) {
+        TDrawnRecordGuard drawn(this, DataRow);
         Step();
     };
     bool selected = false, anchor = false;

@@ -207,13 +207,7 @@ String TVeskCustomDBGrid::GetCellText(int DataRow, TVeskColumn* Column) {
     if (!Column || !LinkIsActive()) return {};
     TField* field = Column->GetField();
     if (!field || DataRow < 0 || DataRow >= GetDataLink()->GetRecordCount()) return {};
-    const int oldActive = GetDataLink()->GetActiveRecord();
-    GetDataLink()->SetActiveRecord(DataRow);
-    FState->Rows.FDrawnRecordOffset = DataRow - oldActive;
-    ScopeExit restore([this, oldActive] {
-        GetDataLink()->SetActiveRecord(oldActive);
-        FState->Rows.FDrawnRecordOffset = 0;
-    });
+    TDrawnRecordGuard drawn(this, DataRow);
     const TFieldType type = field->GetDataType();
     if (Column->GetShowBlob() && type == ftMemo) return ColGetText(Column, field->GetAsString(), tkDisplay);
     if (Column->GetShowBlob() && type == ftGraphic) return {};

@@ -103,13 +103,7 @@ void TVeskCustomDBGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDr
             ScopeExit unswitch([this, switched, &rect] {
                 if (switched) SwitchCellOrientation(rect, false);
             });
-            const int oldActive = GetDataLink()->GetActiveRecord();
-            GetDataLink()->SetActiveRecord(dataRow);
-            FState->Rows.FDrawnRecordOffset = dataRow - oldActive;
-            ScopeExit restore([this, oldActive] {
-                GetDataLink()->SetActiveRecord(oldActive);
-                FState->Rows.FDrawnRecordOffset = 0;
-            });
+            TDrawnRecordGuard drawn(this, dataRow);
             const String text = ColGetText(column, CellSourceText(column), tkDisplay);
             FState->Paint.FCellHighlight = HighlightCell(dataCol, dataRow, text, AState);
             if (FState->Paint.FCellHighlight) {
@@ -121,7 +115,7 @@ void TVeskCustomDBGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDr
             if (AState.Contains(gdSelected) && (FState->Frame.FOptions.Contains(dgAlwaysShowSelection) || Focused()) &&
                 (FState->Frame.FUpdateLock == 0 || FState->Frame.FOptions.Contains(dgRowSelect)))
                 FState->Paint.FCellSelections += slCellSelected;
-            if (dataRow == oldActive) FState->Paint.FCellSelections += slRowSelected;
+            if (dataRow == drawn.GetRealActiveRecord()) FState->Paint.FCellSelections += slRowSelected;
             if (IsRowMultiSelected()) FState->Paint.FCellSelections += slMultiSelected;
             if (AState.Contains(gdFixed)) FState->Paint.FCellSelections += slCellFixed;
             if (FState->Look.FDefaultDrawing) DrawCellContent(rect, dataCol, column, margin, text);

@@ -147,10 +147,10 @@ void TMemDataSet::ParentRecordChanged() {
     TDataSet::ParentRecordChanged();
 }
 
-TDataSet* TMemDataSet::CreateNestedDataSet(TDataSetField* Field) {
+std::unique_ptr<TDataSet> TMemDataSet::CreateNestedDataSet(TDataSetField* Field) {
     const int slot = Field->GetFieldNo() - 1;
     TFieldDef* def = GetFieldSlots()[static_cast<size_t>(slot)].Def;
-    auto* nested = new TMemDataSet(nullptr);
+    auto nested = std::make_unique<TMemDataSet>(nullptr);
     nested->SetName(String());
     if (def->HasChildDefs()) nested->GetFieldDefs()->Assign(def->GetChildDefs());
     nested->SetObjectView(GetObjectView());

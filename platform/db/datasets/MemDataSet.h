@@ -51,7 +51,7 @@ protected:
     void InternalPost() override;
     void InternalDelete() override;
     bool InternalSetToRecNo(int Value) override;
-    TDataSet* CreateNestedDataSet(TDataSetField* Field) override;
+    std::unique_ptr<TDataSet> CreateNestedDataSet(TDataSetField* Field) override;
     void ParentRecordChanged() override;
 
 private:

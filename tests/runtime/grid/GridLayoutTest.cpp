@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
-
 #include "tests/runtime/support/GridFixture.h"
 #include "tests/support/DbTestSupport.h"
+#include "tests/support/TempDir.h"
 
 using namespace vesk;
 using namespace vesk::test;
@@ -298,9 +295,8 @@ TEST(GridLayout, ObjectFieldsBecomeColumnTreesWithTitleRowsByDepth) {
 }
 
 TEST(GridLayout, LaysOutOverASQLiteQuery) {
-    char dir[] = "/tmp/veskgridXXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const String file = String(dir) + "/t.db";
+    TTempDir dir;
+    const String file = dir.File("t.db");
     {
         TSQLiteQuery make(nullptr);
         make.SetDatabase(file);
@@ -320,8 +316,6 @@ TEST(GridLayout, LaysOutOverASQLiteQuery) {
     EXPECT_TRUE(f.Grid->GetTabStops(2));
     EXPECT_EQ(f.Grid->GetColumns()->GetColumn(2)->GetAlignment(), taRightJustify);
     query->Close();
-    std::remove(file.c_str());
-    rmdir(dir);
 }
 
 TEST(GridLayout, FieldRemovedWhileColumnsAndTheMapHoldItLeavesNoReference) {

@@ -1,13 +1,11 @@
 // The grid's mouse: title buttons, clicks by area, selection by clicks, column moving and sizing,
 // check boxes, row dragging, pop-up menus and the designer's questions.
-#include <unistd.h>
-
-#include <cstdio>
 #include <utility>
 #include <vector>
 
 #include "runtime/grid/VeskBookmarkList.h"
 #include "tests/runtime/input/InputKit.h"
+#include "tests/support/TempDir.h"
 
 namespace vesk::test {
 namespace {
@@ -576,9 +574,8 @@ namespace vesk::test {
 // What the demo does: the query is reopened with the new ORDER BY and the current record found
 // again by its key; default columns are rebuilt and get their markers back from the order text.
 TEST(GridSorting, ReopeningAQueryKeepsTheGridBoundAndTheMarkers) {
-    char dir[] = "/tmp/vesksortXXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const String file = String(dir) + "/s.db";
+    TTempDir dir;
+    const String file = dir.File("s.db");
     {
         TSQLiteQuery make(nullptr);
         make.SetDatabase(file);
@@ -610,7 +607,5 @@ TEST(GridSorting, ReopeningAQueryKeepsTheGridBoundAndTheMarkers) {
     q->First();
     EXPECT_EQ(q->FieldByName("city")->GetAsString(), "Bern");
     q->Close();
-    std::remove(file.c_str());
-    rmdir(dir);
 }
 }  // namespace vesk::test
