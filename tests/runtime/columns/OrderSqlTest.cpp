@@ -203,3 +203,24 @@ TEST_F(OrderOnSQLite, AnOrderTextReadsNoOtherTableAndDropsNothing) {
     check->Open();
     EXPECT_EQ(check->FieldByName("n")->GetAsInteger(), 1);
 }
+
+TEST_F(OrderOnSQLite, AFailedSortLeavesTheQueryOpenAsItWasOnItsRecord) {
+    TSQLiteQuery* q = Query("SELECT TrackId, Name FROM Track ORDER BY Name");
+    q->Open();
+    ASSERT_TRUE(q->Locate("TrackId", 1, {}));
+    const std::vector<String> sql = q->GetSQL()->ToVector();
+    // refused text, then a name SQLite does not know
+    for (const String& order : {String("Name\x01"), String("nosuch")}) {
+        EXPECT_THROW(ReorderDataSet(q, q->GetSQL(), order), Exception) << order;
+        EXPECT_EQ(q->GetSQL()->ToVector(), sql) << order;
+        ASSERT_TRUE(q->GetActive()) << order;
+        EXPECT_EQ(q->FieldByName("TrackId")->GetAsInteger(), 1) << order;
+        EXPECT_EQ(q->GetRecordCount(), 3) << order;
+    }
+    // a sort that works keeps the record too
+    ReorderDataSet(q, q->GetSQL(), "Name DESC");
+    EXPECT_EQ(q->FieldByName("TrackId")->GetAsInteger(), 1);
+    EXPECT_EQ(q->GetRecNo(), 2);
+    q->First();
+    EXPECT_EQ(q->FieldByName("TrackId")->GetAsInteger(), 2);
+}
