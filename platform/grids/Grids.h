@@ -106,6 +106,7 @@ protected:
     bool FModified = false;
 
 private:
+    Integer NativeMaxLength(const String& Text) const;
     void NativeNeeded();
     void ApplyNativeState();
     // Runs an edit on the native editor and reports a change it made.

@@ -142,7 +142,7 @@ void TInplaceEdit::ApplyNativeState() {
     if (!FNative) return;
     FSettingText = true;
     FNative->SetInputMask(EditMaskToInputMask(FEditMask));
-    FNative->SetMaxLength(FMaxLength > 0 ? FMaxLength : 0);
+    FNative->SetMaxLength(NativeMaxLength(Utf8Encode(FText)));
     FNative->SetReadOnly(FReadOnly);
     FNative->SetText(Utf8Encode(FText));
     FNative->SetFont(GetFont());
@@ -155,12 +155,13 @@ void TInplaceEdit::ApplyNativeState() {
 String TInplaceEdit::GetText() const { return FNative ? FNative->GetText() : Utf8Encode(FText); }
 
 void TInplaceEdit::SetText(const String& Value) {
+    // The limit is for typing: a text the cell holds comes in whole.
     FText = Utf8Decode(Value);
-    if (FMaxLength > 0 && static_cast<Integer>(FText.size()) > FMaxLength) FText.resize(static_cast<size_t>(FMaxLength));
     FSelStart = 0;
     FSelLength = 0;
     if (FNative) {
         FSettingText = true;
+        FNative->SetMaxLength(NativeMaxLength(Value));
         FNative->SetText(Utf8Encode(FText));
         FNative->SetSelection(0, 0);
         FSettingText = false;
@@ -177,7 +178,13 @@ void TInplaceEdit::SetEditMask(const String& Value) {
 
 void TInplaceEdit::SetMaxLength(Integer Value) {
     FMaxLength = Value;
-    if (FNative) FNative->SetMaxLength(Value > 0 ? Value : 0);
+    if (FNative) FNative->SetMaxLength(NativeMaxLength(FNative->GetText()));
+}
+
+// The limit holds for what is typed; a longer text the cell already holds stays whole (the
+// native editor would cut it).
+Integer TInplaceEdit::NativeMaxLength(const String& Text) const {
+    return FMaxLength > 0 ? std::max<Integer>(FMaxLength, Utf8Length(Text)) : 0;
 }
 
 void TInplaceEdit::SetReadOnly(bool Value) {
