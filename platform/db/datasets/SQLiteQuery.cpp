@@ -1253,6 +1253,7 @@ Variant TSQLiteQuery::Lookup(const String& KeyFields, const Variant& KeyValues, 
 int TSQLiteQuery::ExecSQL() { return ExecSQL(FSQL->GetText()); }
 
 int TSQLiteQuery::ExecSQL(const String& Statement) {
+    CheckDatabaseFile();
     Connect();
     FImpl->LastRange.Table.clear();  // a statement may change a table without changing rows
     String rest = Statement;
