@@ -97,6 +97,35 @@ bool WholeTable(const String& sql, size_t from) {
     return k == t.size();
 }
 
+// True when the statement's own ORDER BY may refer to its select list (From is where its FROM
+// is): a quoted name (without the select list SQLite would read one as a string), a position,
+// or an alias the select list defines.
+bool OrderNamesSelectList(const String& text, size_t from) {
+    const std::vector<sql::TToken> t = sql::Tokenize(text).Items;
+    const sql::TOrderClause order = sql::FindOrderBy(t, t.size());
+    if (!order.Found) return false;
+    std::vector<String> aliases;
+    size_t itemStart = 1;  // after SELECT
+    for (size_t i = 1; i < t.size() && t[i].Pos <= from; ++i) {
+        const bool end = t[i].Pos == from || (t[i].Depth == 0 && t[i].Text == "," && t[i].Kind == sql::TTokenKind::Punct);
+        if (!end) continue;
+        // "expr AS name" or "expr name": the item's last token names the column
+        if (i >= itemStart + 2 && t[i - 1].IsName() && t[i - 1].Depth == 0 && t[i - 2].Text != ".") aliases.push_back(t[i - 1].Text);
+        itemStart = i + 1;
+        if (t[i].Pos == from) break;
+    }
+    bool itemFirst = true;
+    for (const sql::TToken& k : t) {
+        if (k.Pos < order.ListStart || k.Pos >= order.End) continue;
+        if (k.Kind == sql::TTokenKind::Quoted || (itemFirst && k.Kind == sql::TTokenKind::Number)) return true;
+        if (k.Kind == sql::TTokenKind::Word)
+            for (const String& a : aliases)
+                if (SameText(a, k.Text)) return true;
+        itemFirst = k.Depth == 0 && k.Text == ",";
+    }
+    return false;
+}
+
 TFieldType TypeOfDeclared(const String& declared, int& size) {
     size = 0;
     const String d = UpperCase(Trim(declared));
@@ -703,12 +732,10 @@ bool TSQLiteQuery::OpenKeySet(TOpenPlan& Plan) {
     const size_t from = Plan.OneTable ? PlainSelectFrom(Plan.Sql, Plan.Table) : String::npos;
     if (from == String::npos || Plan.Schema == "temp") return false;
     const String quoted = QuoteIdent(Plan.Schema) + "." + QuoteIdent(Plan.Table);
-    // The row identities in result order. An ORDER BY may name the select list (aliases, quoted
-    // aliases, positions), so it keeps the select list with the rowid after it; without one,
-    // "SELECT rowid FROM …" reads less, and the select list is the fallback when the rest of the
-    // statement refers to it.
-    const sql::TTokens tokens = sql::Tokenize(Plan.Sql);
-    const bool ordered = sql::FindOrderBy(tokens.Items, tokens.Items.size()).Found;
+    // The row identities in result order: "SELECT rowid FROM …" reads least. An ORDER BY that
+    // names the select list (an alias, a quoted name, a position) keeps the select list with the
+    // rowid after it, as does a statement whose rest refers to it otherwise (a failed prepare).
+    const bool ordered = OrderNamesSelectList(Plan.Sql, from);
     const String withList = Plan.Sql.substr(0, from) + ", rowid " + Plan.Sql.substr(from);
     TStmt keys;
     int keyColumn = 0;

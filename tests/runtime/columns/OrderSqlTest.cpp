@@ -173,13 +173,25 @@ TEST_F(OrderOnSQLite, NamesThatNeedQuotingSort) {
     for (const Case& c : cases) EXPECT_EQ(Sorted(c.Sql, c.Order), c.Want) << c.Sql << " / " << c.Order;
 }
 
-TEST_F(OrderOnSQLite, AQuotedAliasOrdersTheKeySet) {
-    TSQLiteQuery* q = Query("SELECT TrackId, Name AS \"Track name\" FROM Track ORDER BY \"Track name\"");
-    q->Open();
-    ASSERT_TRUE(q->IsKeySet());
-    std::vector<int> ids;
-    for (; !q->GetEOF(); q->Next()) ids.push_back(q->FieldByName("TrackId")->GetAsInteger());
-    EXPECT_EQ(ids, (std::vector<int>{3, 1, 2}));
+TEST_F(OrderOnSQLite, AnOrderByTheSelectListOrdersTheKeySet) {
+    struct Case {
+        String Sql;
+        std::vector<int> Want;
+    } cases[] = {
+        {"SELECT TrackId, Name AS \"Track name\" FROM Track ORDER BY \"Track name\"", {3, 1, 2}},
+        {"SELECT TrackId, Name AS title FROM Track ORDER BY title DESC", {2, 1, 3}},
+        {"SELECT TrackId, g grp FROM Track WHERE TrackId > 0 ORDER BY grp", {2, 1, 3}},
+        {"SELECT TrackId, Name FROM Track ORDER BY 2", {3, 1, 2}},
+        {"SELECT TrackId, Name FROM Track ORDER BY g DESC", {3, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        TSQLiteQuery* q = Query(c.Sql);
+        q->Open();
+        ASSERT_TRUE(q->IsKeySet()) << c.Sql;
+        std::vector<int> ids;
+        for (; !q->GetEOF(); q->Next()) ids.push_back(q->FieldByName("TrackId")->GetAsInteger());
+        EXPECT_EQ(ids, c.Want) << c.Sql;
+    }
 }
 
 TEST_F(OrderOnSQLite, AnOrderTextReadsNoOtherTableAndDropsNothing) {
