@@ -1,20 +1,24 @@
 // TSQLiteQuery: opening a result, reading rows on demand, writing edits back.
 //
-// InternalOpen → Connect → prepare the statement (bound parameters) → field definitions from
-//   the declared column types → one of three ways to hold the result:
-//   forward   (UniDirectional): the statement itself, stepped by gmNext;
-//   key set   (a plain SELECT over one table whose columns are all table columns): the row
-//             identities of the result in order; rows are fetched by rowid. A whole table
+// InternalOpen → CheckDatabaseFile → Connect → TImpl::Prepare (the one prepare step; bound
+//   parameters) → ReadFieldDefs (declared column types) → one of three ways to hold the result:
+//   OpenForward   (UniDirectional): the statement itself, stepped by gmNext;
+//   OpenKeySet    (a plain SELECT over one table whose columns are all table columns): the row
+//             identities of the result in order ("SELECT rowid …", or the select list and the
+//             rowid when the ORDER BY names the select list); rows are fetched by rowid. A whole table
 //             whose rowids have no gaps (count, min and max tell; remembered while the
 //             database does not change) keeps no list at all: position p is rowid min + p;
-//   positions (anything else): CREATE TEMP TABLE … AS <query>; rows are fetched by the temp
+//   OpenPositions (anything else): CREATE TEMP TABLE … AS <query>; rows are fetched by the temp
 //             table's rowid, which is the position in the result.
 // GetRecord → move the cursor index → gmNext / gmPrior: TakeReadAhead → ReadBlock (the next
 //   block of positions in one statement: a rowid range when the rowids are close and in
 //   order, else IN lists of 64) → record buffer; gmCurrent: Fetch (one row by rowid).
 // InternalSetToRecNo: a long MoveBy jumps straight to a position.
-// InternalPost → UPDATE … SET changed columns WHERE rowid = ? | INSERT … → key set insert;
-// InternalDelete → DELETE … WHERE rowid = ? → key set erase.
+// InternalPost → UPDATE … SET changed columns WHERE rowid = ? RETURNING rowid (no row: the record
+//   is gone, an error; a new rowid replaces the old one in the key set) | INSERT … → key set insert;
+// InternalDelete → DELETE … WHERE rowid = ? (no row changed: an error) → key set erase.
+// Values read keep what is stored: a text or an integer a date, boolean or amount column cannot
+// read as such reaches the field as its text.
 #include "platform/db/datasets/SQLiteQuery.h"
 
 #include <sqlite3.h>
@@ -1202,7 +1206,7 @@ bool TSQLiteQuery::FindByKey(const String& KeyFields, const Variant& KeyValues, 
     sql += " FROM " + m.Table + " WHERE ";
     for (size_t k = 0; k < keys.size(); ++k) sql += (k ? " AND " : "") + QuoteIdent(m.Columns[keys[k]]) + " IS ?";
     TStmt s;
-    if (sqlite3_prepare_v2(m.Db, sql.c_str(), -1, &s.S, nullptr) != SQLITE_OK) return false;
+    if (!m.Prepare(s, sql, false, false)) return false;
     for (size_t k = 0; k < keys.size(); ++k) {
         const Variant& v = keys.size() == 1 ? KeyValues : KeyValues[static_cast<int>(k)];
         BindValue(s.S, static_cast<int>(k) + 1, v, m.Types[keys[k]]);
