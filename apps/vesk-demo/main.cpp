@@ -162,15 +162,9 @@ public:
     // Rewrites the ORDER BY clause from the grid's markers and reopens on the same record. The
     // grid sees the query close and open again: default columns are rebuilt and take their sort
     // markers back from the order text.
-    void Resort() {
-        TField* key = Query->GetFields()->GetCount() > 0 ? Query->GetFields()->GetField(0) : nullptr;
-        const Variant current = key && !Query->IsEmpty() ? key->GetAsVariant() : Variant();
-        const String keyName = key ? key->GetFieldName() : String();
-        Query->Close();
-        ModifyOrderFields(Query->GetSQL(), Grid->GetOrderFields());
-        Query->Open();
-        if (!current.IsEmptyOrNull()) Query->Locate(keyName, current, {});
-    }
+    // A refused order text or a failing statement is shown (the handler's exception reaches the
+    // application) and the query stays open with its previous SQL.
+    void Resort() { ReorderDataSet(Query, Query->GetSQL(), Grid->GetOrderFields()); }
 
     bool Sample = false;
     TForm* Form;
@@ -193,6 +187,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     Application->Initialize(argc, argv);
+    // Without a display nobody could close a message box: errors go to standard error instead.
+    bool failed = false;
+    if (shot)
+        Application->OnException = [&failed](TObject*, const std::exception& e) {
+            std::fprintf(stderr, "vesk-demo: %s\n", e.what());
+            failed = true;
+        };
     try {
         TDemo demo(options);
         Application->SetMainForm(demo.Form);
@@ -206,7 +207,7 @@ int main(int argc, char** argv) {
         bitmap.SetImage(CaptureWindowImage(demo.Form->GetHandle()));
         bitmap.SaveToFile(options.Screenshot);
         std::printf("%s: %dx%d\n", options.Screenshot.c_str(), bitmap.GetWidth(), bitmap.GetHeight());
-        return 0;
+        return failed ? 1 : 0;
     } catch (const std::exception& e) {
         if (shot) {
             std::fprintf(stderr, "vesk-demo: %s\n", e.what());

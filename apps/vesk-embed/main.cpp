@@ -23,9 +23,8 @@ int main(int argc, char** argv) {
     grid->SetDataSource(source);
     grid->SetOptions(grid->GetOptions() + dgMultiSelect);
     grid->OnOrderChanged = [=](TObject*) {      // sort on the server when titles are clicked
-        query->Close();
-        ModifyOrderFields(query->GetSQL(), grid->GetOrderFields());
-        query->Open();
+        // On the same record; a failed sort shows why and leaves the query as it was.
+        ReorderDataSet(query, query->GetSQL(), grid->GetOrderFields());
     };
 
     query->Open();

@@ -110,6 +110,7 @@ protected:
     bool FModified = false;
 
 private:
+    Integer NativeMaxLength(const String& Text) const;
     void NativeNeeded();
     // Hands text, selection and settings over to Next, which becomes the line edit.
     void SwitchLineEdit(std::unique_ptr<TNativeLineEdit> Next);

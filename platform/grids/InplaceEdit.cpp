@@ -140,7 +140,7 @@ void TInplaceEdit::SwitchLineEdit(std::unique_ptr<TNativeLineEdit> Next) {
     const TNativeLineEdit& from = *FLineEdit;
     FSettingText = true;
     Next->SetInputMask(EditMaskToInputMask(FEditMask));
-    Next->SetMaxLength(FMaxLength > 0 ? FMaxLength : 0);
+    Next->SetMaxLength(NativeMaxLength(from.GetText()));
     Next->SetReadOnly(FReadOnly);
     Next->SetAlignment(from.GetAlignment());
     Next->SetText(from.GetText());
@@ -155,7 +155,9 @@ void TInplaceEdit::SwitchLineEdit(std::unique_ptr<TNativeLineEdit> Next) {
 String TInplaceEdit::GetText() const { return FLineEdit->GetText(); }
 
 void TInplaceEdit::SetText(const String& Value) {
+    // The limit is for typing: a text the cell holds comes in whole.
     FSettingText = true;
+    FLineEdit->SetMaxLength(NativeMaxLength(Value));
     FLineEdit->SetText(Value);
     FLineEdit->SetSelection(0, 0);
     FSettingText = false;
@@ -171,7 +173,13 @@ void TInplaceEdit::SetEditMask(const String& Value) {
 
 void TInplaceEdit::SetMaxLength(Integer Value) {
     FMaxLength = Value;
-    FLineEdit->SetMaxLength(Value > 0 ? Value : 0);
+    FLineEdit->SetMaxLength(NativeMaxLength(FLineEdit->GetText()));
+}
+
+// The limit holds for what is typed; a longer text the cell already holds stays whole (the line
+// edit would cut it).
+Integer TInplaceEdit::NativeMaxLength(const String& Text) const {
+    return FMaxLength > 0 ? std::max<Integer>(FMaxLength, Utf8Length(Text)) : 0;
 }
 
 void TInplaceEdit::SetReadOnly(bool Value) {

@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
+#include <cstdio>
 #include <cstring>
 #include <map>
 
@@ -629,6 +630,12 @@ public:
     }
     int MessageBox(const String& caption, const String& text, int dlgType, const std::vector<String>& buttons,
                    int defaultButton) override {
+        // Without a screen nobody can answer: the text goes to standard error and the default
+        // button is the answer, so that a headless run never waits forever.
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+            std::fprintf(stderr, "%s: %s\n", caption.empty() ? "Message" : caption.c_str(), text.c_str());
+            return defaultButton >= 0 && defaultButton < static_cast<int>(buttons.size()) ? defaultButton : -1;
+        }
         QMessageBox box;
         box.setWindowTitle(QString::fromStdString(caption));
         box.setText(QString::fromStdString(text));

@@ -9,6 +9,8 @@
 
 #include "runtime/columns/OrderSql.h"
 
+#include "platform/db/DataSet.h"
+#include "platform/db/Fields.h"
 #include "platform/db/SqlLexer.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
@@ -202,6 +204,29 @@ String ExtractOrderFields(const TStrings* SQL) {
     String why;
     if (!ReadStatement(text, s, why) || !s.Order.Found) return {};
     return Trim(text.substr(s.Order.ListStart, s.Order.End - s.Order.ListStart));
+}
+
+void ReorderDataSet(TDataSet* DataSet, TStrings* SQL, const String& OrderFields) {
+    if (!DataSet || !SQL) return;
+    const std::vector<String> previous = SQL->ToVector();
+    const bool wasOpen = DataSet->GetActive();
+    TField* key = wasOpen && DataSet->GetFields()->GetCount() > 0 ? DataSet->GetFields()->GetField(0) : nullptr;
+    const Variant current = key && !DataSet->IsEmpty() ? key->GetAsVariant() : Variant();
+    const String keyName = key ? key->GetFieldName() : String();
+    auto openOnRecord = [&] {
+        DataSet->Open();
+        if (!current.IsEmptyOrNull()) DataSet->Locate(keyName, current, {});
+    };
+    try {
+        ModifyOrderFields(SQL, OrderFields);  // refuses before anything is closed
+        DataSet->Close();
+        openOnRecord();
+    } catch (...) {
+        // Back to the statement that was open; a failure of that one is the one to report.
+        if (SQL->ToVector() != previous) SQL->SetStrings(previous);
+        if (wasOpen && !DataSet->GetActive()) openOnRecord();
+        throw;
+    }
 }
 
 String CommaToSemicolon(const String& S) { return StringReplace(S, ",", ";", {rfReplaceAll}); }

@@ -5,6 +5,8 @@
 
 namespace vesk {
 
+class TDataSet;
+
 // Puts OrderFields into the statement's own trailing ORDER BY clause (not one inside a literal,
 // a comment, a subquery or a window), before a LIMIT or OFFSET, which stay; appends a clause
 // when there is none, or removes it when OrderFields is empty (or only "DESC"). OrderFields is
@@ -24,6 +26,13 @@ String SemicolonToComma(const String& S);
 // column references (plain, dotted or quoted names) stay as written, any other name is quoted
 // as one field name. Raises EInvalidGridOperation for control characters and empty items.
 String OrderFieldsToSql(const String& OrderFields);
+
+// Sorts DataSet, whose statement is SQL, by OrderFields: closes it, rewrites the ORDER BY with
+// ModifyOrderFields and opens it again on the record that was current (found again by the value
+// of its first field). When the order text is refused or the dataset cannot open with it, the
+// previous SQL comes back, the dataset is open again on the same record, and then the error is
+// raised: the data never vanishes behind a failed sort.
+void ReorderDataSet(TDataSet* DataSet, TStrings* SQL, const String& OrderFields);
 
 // True when ModifyOrderFields accepts Text; Error receives why not.
 bool IsSafeOrderText(const String& Text, String* Error = nullptr);

@@ -1,20 +1,24 @@
 // TSQLiteQuery: opening a result, reading rows on demand, writing edits back.
 //
-// InternalOpen → Connect → prepare the statement (bound parameters) → field definitions from
-//   the declared column types → one of three ways to hold the result:
-//   forward   (UniDirectional): the statement itself, stepped by gmNext;
-//   key set   (a plain SELECT over one table whose columns are all table columns): the row
-//             identities of the result in order; rows are fetched by rowid. A whole table
+// InternalOpen → CheckDatabaseFile → Connect → TImpl::Prepare (the one prepare step; bound
+//   parameters) → ReadFieldDefs (declared column types) → one of three ways to hold the result:
+//   OpenForward   (UniDirectional): the statement itself, stepped by gmNext;
+//   OpenKeySet    (a plain SELECT over one table whose columns are all table columns): the row
+//             identities of the result in order ("SELECT rowid …", or the select list and the
+//             rowid when the ORDER BY names the select list); rows are fetched by rowid. A whole table
 //             whose rowids have no gaps (count, min and max tell; remembered while the
 //             database does not change) keeps no list at all: position p is rowid min + p;
-//   positions (anything else): CREATE TEMP TABLE … AS <query>; rows are fetched by the temp
+//   OpenPositions (anything else): CREATE TEMP TABLE … AS <query>; rows are fetched by the temp
 //             table's rowid, which is the position in the result.
 // GetRecord → move the cursor index → gmNext / gmPrior: TakeReadAhead → ReadBlock (the next
 //   block of positions in one statement: a rowid range when the rowids are close and in
 //   order, else IN lists of 64) → record buffer; gmCurrent: Fetch (one row by rowid).
 // InternalSetToRecNo: a long MoveBy jumps straight to a position.
-// InternalPost → UPDATE … SET changed columns WHERE rowid = ? | INSERT … → key set insert;
-// InternalDelete → DELETE … WHERE rowid = ? → key set erase.
+// InternalPost → UPDATE … SET changed columns WHERE rowid = ? RETURNING rowid (no row: the record
+//   is gone, an error; a new rowid replaces the old one in the key set) | INSERT … → key set insert;
+// InternalDelete → DELETE … WHERE rowid = ? (no row changed: an error) → key set erase.
+// Values read keep what is stored: a text or an integer a date, boolean or amount column cannot
+// read as such reaches the field as its text.
 #include "platform/db/datasets/SQLiteQuery.h"
 
 #include <sqlite3.h>
@@ -95,6 +99,35 @@ bool WholeTable(const String& sql, size_t from) {
         ++k;
     }
     return k == t.size();
+}
+
+// True when the statement's own ORDER BY may refer to its select list (From is where its FROM
+// is): a quoted name (without the select list SQLite would read one as a string), a position,
+// or an alias the select list defines.
+bool OrderNamesSelectList(const String& text, size_t from) {
+    const std::vector<sql::TToken> t = sql::Tokenize(text).Items;
+    const sql::TOrderClause order = sql::FindOrderBy(t, t.size());
+    if (!order.Found) return false;
+    std::vector<String> aliases;
+    size_t itemStart = 1;  // after SELECT
+    for (size_t i = 1; i < t.size() && t[i].Pos <= from; ++i) {
+        const bool end = t[i].Pos == from || (t[i].Depth == 0 && t[i].Text == "," && t[i].Kind == sql::TTokenKind::Punct);
+        if (!end) continue;
+        // "expr AS name" or "expr name": the item's last token names the column
+        if (i >= itemStart + 2 && t[i - 1].IsName() && t[i - 1].Depth == 0 && t[i - 2].Text != ".") aliases.push_back(t[i - 1].Text);
+        itemStart = i + 1;
+        if (t[i].Pos == from) break;
+    }
+    bool itemFirst = true;
+    for (const sql::TToken& k : t) {
+        if (k.Pos < order.ListStart || k.Pos >= order.End) continue;
+        if (k.Kind == sql::TTokenKind::Quoted || (itemFirst && k.Kind == sql::TTokenKind::Number)) return true;
+        if (k.Kind == sql::TTokenKind::Word)
+            for (const String& a : aliases)
+                if (SameText(a, k.Text)) return true;
+        itemFirst = k.Depth == 0 && k.Text == ",";
+    }
+    return false;
 }
 
 TFieldType TypeOfDeclared(const String& declared, int& size) {
@@ -703,12 +736,10 @@ bool TSQLiteQuery::OpenKeySet(TOpenPlan& Plan) {
     const size_t from = Plan.OneTable ? PlainSelectFrom(Plan.Sql, Plan.Table) : String::npos;
     if (from == String::npos || Plan.Schema == "temp") return false;
     const String quoted = QuoteIdent(Plan.Schema) + "." + QuoteIdent(Plan.Table);
-    // The row identities in result order. An ORDER BY may name the select list (aliases, quoted
-    // aliases, positions), so it keeps the select list with the rowid after it; without one,
-    // "SELECT rowid FROM …" reads less, and the select list is the fallback when the rest of the
-    // statement refers to it.
-    const sql::TTokens tokens = sql::Tokenize(Plan.Sql);
-    const bool ordered = sql::FindOrderBy(tokens.Items, tokens.Items.size()).Found;
+    // The row identities in result order: "SELECT rowid FROM …" reads least. An ORDER BY that
+    // names the select list (an alias, a quoted name, a position) keeps the select list with the
+    // rowid after it, as does a statement whose rest refers to it otherwise (a failed prepare).
+    const bool ordered = OrderNamesSelectList(Plan.Sql, from);
     const String withList = Plan.Sql.substr(0, from) + ", rowid " + Plan.Sql.substr(from);
     TStmt keys;
     int keyColumn = 0;
@@ -1175,7 +1206,7 @@ bool TSQLiteQuery::FindByKey(const String& KeyFields, const Variant& KeyValues, 
     sql += " FROM " + m.Table + " WHERE ";
     for (size_t k = 0; k < keys.size(); ++k) sql += (k ? " AND " : "") + QuoteIdent(m.Columns[keys[k]]) + " IS ?";
     TStmt s;
-    if (sqlite3_prepare_v2(m.Db, sql.c_str(), -1, &s.S, nullptr) != SQLITE_OK) return false;
+    if (!m.Prepare(s, sql, false, false)) return false;
     for (size_t k = 0; k < keys.size(); ++k) {
         const Variant& v = keys.size() == 1 ? KeyValues : KeyValues[static_cast<int>(k)];
         BindValue(s.S, static_cast<int>(k) + 1, v, m.Types[keys[k]]);
@@ -1253,6 +1284,7 @@ Variant TSQLiteQuery::Lookup(const String& KeyFields, const Variant& KeyValues, 
 int TSQLiteQuery::ExecSQL() { return ExecSQL(FSQL->GetText()); }
 
 int TSQLiteQuery::ExecSQL(const String& Statement) {
+    CheckDatabaseFile();
     Connect();
     FImpl->LastRange.Table.clear();  // a statement may change a table without changing rows
     String rest = Statement;

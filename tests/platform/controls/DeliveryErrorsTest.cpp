@@ -131,3 +131,22 @@ TEST_F(DeliveryErrors, AnExceptionOfNoKnownTypeIsShownToo) {
 
 }  // namespace
 }  // namespace vesk::test
+
+namespace vesk::test {
+namespace {
+
+TEST_F(DeliveryErrors, WithoutAScreenAnErrorIsReportedAndNothingWaits) {
+    // No scripted answer and no handler: the offscreen display cannot show a box anyone answers.
+    Application->OnException = nullptr;
+    Application->ClearScriptedDialog();
+    Control->FailOn = WM_FAIL;
+    PostMessage(Control->GetHandle(), WM_FAIL, 0, 0);
+    testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(Application->HandleMessage());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("'12.3.4' is not a valid floating point value"), std::string::npos) << err;
+    EXPECT_EQ(MessageDlg("Save changes?", mtConfirmation, {mbYes, mbNo}, 0), mrYes);
+}
+
+}  // namespace
+}  // namespace vesk::test

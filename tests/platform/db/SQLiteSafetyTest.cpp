@@ -195,6 +195,8 @@ TEST_F(SQLiteSafety, AMissingOrDamagedFileIsNamed) {
     q->Open();
     q->Close();
     fs::remove(file);
+    // the connection still holds the deleted file: a statement must not go into it
+    EXPECT_THROW(q->ExecSQL("UPDATE odd SET name = 'lost'"), EDatabaseError);
     try {
         q->Open();
         FAIL() << "opened a database that is gone";

@@ -175,6 +175,34 @@ TEST_F(Editor, TheLimitAndAcceptedKeysComeFromTheGrid) {
     EXPECT_EQ(grid->GetInplaceEditor()->GetText(), "123");
 }
 
+TEST_F(Editor, ALimitNeverCutsTheTextTheCellHolds) {
+    class TLimitedGrid : public TRecordingGrid {
+    public:
+        using TRecordingGrid::TRecordingGrid;
+
+    protected:
+        Integer GetEditLimit() override { return 20; }
+    };
+    auto* grid = new TLimitedGrid(Form);
+    grid->SetParent(Form);
+    grid->SetBounds(0, 0, Width, Height);
+    grid->SetOptions(grid->GetOptions() + goEditing);
+    const String stored(45, 'x');
+    grid->SetCells(1, 1, stored);
+    grid->SetFocus();
+    grid->SetEditorMode(true);
+    Process();
+    ASSERT_NE(grid->GetInplaceEditor(), nullptr);
+    EXPECT_EQ(grid->GetInplaceEditor()->GetText(), stored);
+    // typing at the end adds nothing beyond what is there; deleting still works
+    SendTo(grid->GetInplaceEditor(), WM_CHAR, U'y');
+    Process();
+    EXPECT_EQ(grid->GetInplaceEditor()->GetText().size(), stored.size());
+    grid->SetEditorMode(false);
+    Process();
+    EXPECT_EQ(grid->GetCells(1, 1), stored);
+}
+
 TEST_F(Editor, MovingToAnotherCellEndsEditorMode) {
     Key(VK_F2);
     Grid->SetRow(3);

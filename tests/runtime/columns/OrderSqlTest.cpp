@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/classes/Strings.h"
+#include "platform/db/datasets/SQLiteQuery.h"
 #include "runtime/columns/OrderSql.h"
+#include "tests/support/TempDir.h"
 
 using namespace vesk;
 
@@ -124,4 +126,113 @@ TEST(ExtractOrderFields, ClauseTextWithoutSemicolon) {
 TEST(OrderText, CommaAndSemicolon) {
     EXPECT_EQ(CommaToSemicolon("A,B DESC"), "A;B DESC");
     EXPECT_EQ(SemicolonToComma("A;B DESC"), "A,B DESC");
+}
+
+// Sorting through the helpers on a real database: names that need quoting, a LIMIT, and an
+// order text that tries to read another table.
+struct OrderOnSQLite : ::testing::Test {
+    test::TTempDir dir{"vesk-order"};
+    std::unique_ptr<TComponent> owner = std::make_unique<TComponent>(nullptr);
+    void SetUp() override {
+        TSQLiteQuery* q = Query("");
+        q->SetCreateIfMissing(true);
+        q->ExecSQL(
+            "CREATE TABLE Track (TrackId INTEGER PRIMARY KEY, Name TEXT, g INTEGER);"
+            "INSERT INTO Track VALUES (1, 'b', 2), (2, 'c', 1), (3, 'a', 3);"
+            "CREATE TABLE secret (s TEXT); INSERT INTO secret VALUES ('hidden');");
+    }
+    TSQLiteQuery* Query(const String& sql) {
+        auto* q = new TSQLiteQuery(owner.get());
+        q->SetDatabase(dir.File("test.db"));
+        q->GetSQL()->SetText(sql);
+        return q;
+    }
+    // The first column of every row of the query, in order, after ModifyOrderFields(Order).
+    std::vector<String> Sorted(const String& sql, const String& order) {
+        TSQLiteQuery* q = Query(sql);
+        ModifyOrderFields(q->GetSQL(), order);
+        q->Open();
+        std::vector<String> out;
+        for (; !q->GetEOF(); q->Next()) out.push_back(q->GetFields()->GetField(0)->GetAsString());
+        return out;
+    }
+};
+
+TEST_F(OrderOnSQLite, NamesThatNeedQuotingSort) {
+    struct Case {
+        String Sql, Order;
+        std::vector<String> Want;
+    } cases[] = {
+        {"SELECT TrackId, Name AS \"Track name\" FROM Track", "Track name", {"3", "1", "2"}},
+        {"SELECT TrackId, g AS \"group\" FROM Track", "group DESC", {"3", "1", "2"}},
+        {"SELECT TrackId, Name FROM Track LIMIT 50", "Name DESC", {"2", "1", "3"}},
+        {"SELECT TrackId, Name FROM Track -- all of them", "Name", {"3", "1", "2"}},
+        // a quoted alias in the statement's own ORDER BY: the rows come in that order
+        {"SELECT TrackId, Name AS \"Track name\" FROM Track ORDER BY \"Track name\"", "Track name DESC", {"2", "1", "3"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Sorted(c.Sql, c.Order), c.Want) << c.Sql << " / " << c.Order;
+}
+
+TEST_F(OrderOnSQLite, AnOrderByTheSelectListOrdersTheKeySet) {
+    struct Case {
+        String Sql;
+        std::vector<int> Want;
+    } cases[] = {
+        {"SELECT TrackId, Name AS \"Track name\" FROM Track ORDER BY \"Track name\"", {3, 1, 2}},
+        {"SELECT TrackId, Name AS title FROM Track ORDER BY title DESC", {2, 1, 3}},
+        {"SELECT TrackId, g grp FROM Track WHERE TrackId > 0 ORDER BY grp", {2, 1, 3}},
+        {"SELECT TrackId, Name FROM Track ORDER BY 2", {3, 1, 2}},
+        {"SELECT TrackId, Name FROM Track ORDER BY g DESC", {3, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        TSQLiteQuery* q = Query(c.Sql);
+        q->Open();
+        ASSERT_TRUE(q->IsKeySet()) << c.Sql;
+        std::vector<int> ids;
+        for (; !q->GetEOF(); q->Next()) ids.push_back(q->FieldByName("TrackId")->GetAsInteger());
+        EXPECT_EQ(ids, c.Want) << c.Sql;
+    }
+}
+
+TEST_F(OrderOnSQLite, AnOrderTextReadsNoOtherTableAndDropsNothing) {
+    for (const String& order : {String("' UNION SELECT s,s,s FROM secret --"), String("\"' UNION SELECT s,s,s FROM secret --\"")}) {
+        TSQLiteQuery* q = Query("SELECT * FROM Track WHERE Name <> 'ORDER BY '");
+        ModifyOrderFields(q->GetSQL(), order);
+        // the order names no column: the statement fails or sorts by a constant, never reads secret
+        try {
+            q->Open();
+            for (; !q->GetEOF(); q->Next()) EXPECT_NE(q->GetFields()->GetField(1)->GetAsString(), "hidden") << order;
+        } catch (const EDatabaseError&) {
+        }
+    }
+    TSQLiteQuery* q = Query("INSERT INTO secret SELECT Name FROM Track WHERE Name = 'ORDER BY '");
+    ModifyOrderFields(q->GetSQL(), "\"'; DROP TABLE secret; --\"");
+    try {
+        q->ExecSQL();
+    } catch (const EDatabaseError&) {
+    }
+    TSQLiteQuery* check = Query("SELECT count(*) AS n FROM secret");
+    check->Open();
+    EXPECT_EQ(check->FieldByName("n")->GetAsInteger(), 1);
+}
+
+TEST_F(OrderOnSQLite, AFailedSortLeavesTheQueryOpenAsItWasOnItsRecord) {
+    TSQLiteQuery* q = Query("SELECT TrackId, Name FROM Track ORDER BY Name");
+    q->Open();
+    ASSERT_TRUE(q->Locate("TrackId", 1, {}));
+    const std::vector<String> sql = q->GetSQL()->ToVector();
+    // refused text, then a name SQLite does not know
+    for (const String& order : {String("Name\x01"), String("nosuch")}) {
+        EXPECT_THROW(ReorderDataSet(q, q->GetSQL(), order), Exception) << order;
+        EXPECT_EQ(q->GetSQL()->ToVector(), sql) << order;
+        ASSERT_TRUE(q->GetActive()) << order;
+        EXPECT_EQ(q->FieldByName("TrackId")->GetAsInteger(), 1) << order;
+        EXPECT_EQ(q->GetRecordCount(), 3) << order;
+    }
+    // a sort that works keeps the record too
+    ReorderDataSet(q, q->GetSQL(), "Name DESC");
+    EXPECT_EQ(q->FieldByName("TrackId")->GetAsInteger(), 1);
+    EXPECT_EQ(q->GetRecNo(), 2);
+    q->First();
+    EXPECT_EQ(q->FieldByName("TrackId")->GetAsInteger(), 2);
 }
