@@ -4,15 +4,21 @@
 
 namespace vesk::demo {
 
-const char* const kUsage = "usage: vesk-demo [--rows N] [--db FILE [--sql \"SELECT ...\"]] [--screenshot FILE.png]\n";
+const char* const kUsage =
+    "usage: vesk-demo [--rows N] [--db FILE [--sql \"SELECT ...\"]] [--pg CONNINFO [--sql \"SELECT ...\"]]\n"
+    "                 [--screenshot FILE.png]\n";
 
 void PrintHelp(std::FILE* To) {
     std::fprintf(To,
-                 "vesk-demo: a data-aware grid over a SQLite database.\n\n%s\n"
+                 "vesk-demo: a data-aware grid over a SQLite database or a PostgreSQL server.\n\n%s\n"
                  "  --rows N              the generated orders sample with N rows (default 100000),\n"
                  "                        made once and kept in %s\n"
                  "  --db FILE             your own SQLite database instead of the sample\n"
-                 "  --sql \"SELECT ...\"    the query to show (with --db; default: the database's tables)\n"
+                 "  --pg CONNINFO         a PostgreSQL server instead (a libpq connection string such as\n"
+                 "                        \"host=/tmp dbname=shop\"; the password comes from PGPASSWORD or\n"
+                 "                        ~/.pgpass; scripts/pg-sample starts a local server with the sample)\n"
+                 "  --sql \"SELECT ...\"    the query to show (with --db: default the database's tables;\n"
+                 "                        with --pg: default SELECT * FROM orders)\n"
                  "  --screenshot FILE.png draws the window offscreen into a PNG and exits\n"
                  "  --help                this text\n\n"
                  "In the window: click a title to sort by it (again for descending, Ctrl+click adds a column),\n"

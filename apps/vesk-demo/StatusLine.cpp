@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cctype>
+
 namespace vesk::demo {
 
 TDemoStatusLine::TDemoStatusLine(TComponent* AOwner) : TCustomControl(AOwner) {
@@ -32,17 +34,26 @@ void TDemoStatusLine::Paint() {
     DrawText(c->GetHandle(), FText, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 
-String EditingStatus(TSQLiteQuery* Query, TVeskDBGrid* Grid) {
+String EditingStatus(TDataSet* Query, TVeskDBGrid* Grid) {
     if (!Query->GetActive()) return "No result is open.";
     const String readOnly = "Read only: ";
     if (Grid->GetReadOnly() || !Grid->GetOptions().Contains(dgEditing))
         return readOnly + "editing is switched off in the grid.";
-    if (Query->GetReadOnly()) return readOnly + "the query was opened read-only.";
-    if (!Query->IsKeySet())
-        return readOnly + "the result is not one table's rows (a join, view, aggregate or computed column), "
-                          "so a change could not be saved.";
-    if (Query->GetDatabase() != ":memory:" && access(Query->GetDatabase().c_str(), W_OK) != 0)
-        return readOnly + "the database file cannot be written.";
+    if (auto* pg = dynamic_cast<TPgQuery*>(Query)) {
+        if (String why = pg->GetReadOnlyReason(); !why.empty()) {
+            why[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(why[0])));
+            return readOnly + why + ".";
+        }
+    } else if (auto* sqlite = dynamic_cast<TSQLiteQuery*>(Query)) {
+        if (sqlite->GetReadOnly()) return readOnly + "the query was opened read-only.";
+        if (!sqlite->IsKeySet())
+            return readOnly + "the result is not one table's rows (a join, view, aggregate or computed column), "
+                              "so a change could not be saved.";
+        if (sqlite->GetDatabase() != ":memory:" && access(sqlite->GetDatabase().c_str(), W_OK) != 0)
+            return readOnly + "the database file cannot be written.";
+    } else if (!Query->GetCanModify()) {
+        return readOnly + "the dataset cannot be modified.";
+    }
     switch (Query->GetState()) {
         case dsEdit: return "Editing this row: Enter or another row saves the change, Esc undoes it.";
         case dsInsert: return "New row: fill in its cells; Enter or another row saves it, Esc drops it.";
@@ -51,7 +62,7 @@ String EditingStatus(TSQLiteQuery* Query, TVeskDBGrid* Grid) {
     }
 }
 
-TDemoStatusLine* AttachStatusLine(TForm* Form, TDataSource* Source, TSQLiteQuery* Query, TVeskDBGrid* Grid) {
+TDemoStatusLine* AttachStatusLine(TForm* Form, TDataSource* Source, TDataSet* Query, TVeskDBGrid* Grid) {
     auto* line = new TDemoStatusLine(Form);
     line->SetParent(Form);
     line->SetAlign(alBottom);

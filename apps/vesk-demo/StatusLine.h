@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/db/datasets/PgQuery.h"
 #include "platform/db/datasets/SQLiteQuery.h"
 #include "runtime/VeskDBGrids.h"
 
@@ -22,10 +23,10 @@ private:
 };
 
 // What the status line says about Query shown in Grid: how to edit it, or why it cannot be.
-String EditingStatus(TSQLiteQuery* Query, TVeskDBGrid* Grid);
+String EditingStatus(TDataSet* Query, TVeskDBGrid* Grid);
 
 // Puts a status line at the bottom of Form and keeps it up to date whenever Source's dataset
 // opens, closes or changes state (a handler already there keeps running first).
-TDemoStatusLine* AttachStatusLine(TForm* Form, TDataSource* Source, TSQLiteQuery* Query, TVeskDBGrid* Grid);
+TDemoStatusLine* AttachStatusLine(TForm* Form, TDataSource* Source, TDataSet* Query, TVeskDBGrid* Grid);
 
 }  // namespace vesk::demo

@@ -1,8 +1,9 @@
-// vesk-demo: a TVeskDBGrid over a SQLite database.
+// vesk-demo: a TVeskDBGrid over a SQLite database or a PostgreSQL server.
 //
 //   vesk-demo                           the generated "orders" sample (100,000 rows, cached)
 //   vesk-demo --rows N                  a sample with N rows
 //   vesk-demo --db FILE --sql "SELECT …"  any SQLite database
+//   vesk-demo --pg CONNINFO [--sql …]   a PostgreSQL server (scripts/pg-sample starts one)
 //   vesk-demo --screenshot FILE.png     renders offscreen into a PNG and exits
 //
 // Clicking a title sorts (Ctrl adds a column): the grid's order text goes into the query's
@@ -20,6 +21,7 @@
 #include "apps/vesk-demo/SampleDatabase.h"
 #include "apps/vesk-demo/StatusLine.h"
 #include "platform/Platform.h"
+#include "platform/db/datasets/PgQuery.h"
 #include "platform/db/datasets/SQLiteQuery.h"
 #include "runtime/VeskDBGrids.h"
 
@@ -30,6 +32,7 @@ namespace {
 struct TOptions {
     int Rows = 100000;
     std::string Database;
+    std::string Pg;  // a libpq connection string
     std::string Sql;
     std::string Screenshot;
 };
@@ -53,6 +56,8 @@ TOptions ParseArguments(int argc, char** argv) {
             o.Rows = n;
         } else if (a == "--db") {
             o.Database = value();
+        } else if (a == "--pg") {
+            o.Pg = value();
         } else if (a == "--sql") {
             o.Sql = value();
         } else if (a == "--screenshot") {
@@ -64,7 +69,8 @@ TOptions ParseArguments(int argc, char** argv) {
             Usage(("unknown argument " + a).c_str());
         }
     }
-    if (!o.Sql.empty() && o.Database.empty()) Usage("--sql needs --db");
+    if (!o.Sql.empty() && o.Database.empty() && o.Pg.empty()) Usage("--sql needs --db or --pg");
+    if (!o.Database.empty() && !o.Pg.empty()) Usage("give --db or --pg, not both");
     return o;
 }
 
@@ -118,7 +124,19 @@ public:
     explicit TDemo(const TOptions& Options) {
         Form = new TForm(Application);
         Form->SetBounds(80, 80, 1000, 640);
-        Query = new TSQLiteQuery(Form);
+        if (!Options.Pg.empty()) {
+            auto* pg = new TPgQuery(Form);
+            pg->SetConnectionString(Options.Pg);
+            Query = pg;
+            Sql = pg->GetSQL();
+        } else {
+            auto* sqlite = new TSQLiteQuery(Form);
+            sqlite->SetDatabase(Options.Database.empty()
+                                    ? demo::EnsureSampleDatabase(demo::SampleDatabasePath(Options.Rows), Options.Rows)
+                                    : Options.Database);
+            Query = sqlite;
+            Sql = sqlite->GetSQL();
+        }
         Source = new TDataSource(Form);
         Source->SetDataSet(Query);
         Grid = new TVeskDBGrid(Form);
@@ -129,23 +147,24 @@ public:
         // cut notes and titles explain themselves on hovering
         Grid->SetShowHint(true);
 
-        if (Options.Database.empty()) {
-            Query->SetDatabase(demo::EnsureSampleDatabase(demo::SampleDatabasePath(Options.Rows), Options.Rows));
-            Query->GetSQL()->SetText("SELECT * FROM orders");
+        if (!Options.Pg.empty()) {
+            Sql->SetText(Options.Sql.empty() ? "SELECT * FROM orders" : Options.Sql);
+            Form->SetCaption("Vesk Grid — PostgreSQL");
+        } else if (Options.Database.empty()) {
+            Sql->SetText("SELECT * FROM orders");
             Form->SetCaption(Format("Vesk Grid — %d orders", Options.Rows));
             Grid->SetTitleLinesCount(1);
             Grid->SetFixedCols(2);
             SetUpOrderColumns(Grid);
         } else {
-            Query->SetDatabase(Options.Database);
-            Query->GetSQL()->SetText(Options.Sql.empty() ? "SELECT * FROM sqlite_master" : Options.Sql);
+            Sql->SetText(Options.Sql.empty() ? "SELECT * FROM sqlite_master" : Options.Sql);
             Form->SetCaption("Vesk Grid — " + Options.Database);
         }
         Grid->SetDataSource(Source);
-        Sample = Options.Database.empty();
+        Sample = Options.Database.empty() && Options.Pg.empty();
         Query->AfterOpen = [this](TDataSet*) { LimitTextWidths(); };
         Query->Open();
-        demo::ShowQueryOrder(Grid, Query->GetSQL());
+        demo::ShowQueryOrder(Grid, Sql);
         demo::AttachStatusLine(Form, Source, Query, Grid);
         demo::BuildFillerMenu(Grid);
     }
@@ -164,11 +183,12 @@ public:
     // markers back from the order text.
     // A refused order text or a failing statement is shown (the handler's exception reaches the
     // application) and the query stays open with its previous SQL.
-    void Resort() { ReorderDataSet(Query, Query->GetSQL(), Grid->GetOrderFields()); }
+    void Resort() { ReorderDataSet(Query, Sql, Grid->GetOrderFields()); }
 
     bool Sample = false;
     TForm* Form;
-    TSQLiteQuery* Query;
+    TDataSet* Query;
+    TStrings* Sql;  // the query's statement, which sorting rewrites
     TDataSource* Source;
     TVeskDBGrid* Grid;
 };
