@@ -86,8 +86,7 @@ void TCollection::Delete(int Index) {
 
 void TCollection::Clear() {
     if (FItems.empty()) return;
-    BeginUpdate();
-    ScopeExit done([this] { EndUpdate(); });
+    TUpdateGuard<TCollection> update(*this);
     while (!FItems.empty()) FItems.back()->Free();
 }
 
@@ -98,8 +97,7 @@ void TCollection::Assign(TPersistent* Source) {
         return;
     }
     if (src == this) return;
-    BeginUpdate();
-    ScopeExit done([this] { EndUpdate(); });
+    TUpdateGuard<TCollection> update(*this);
     Clear();
     for (TCollectionItem* item : src->FItems) Add()->Assign(item);
 }

@@ -1135,8 +1135,7 @@ void TStrings::DefineProperties(TFiler* Filer) {
         "Strings",
         [this](TReader* r) {
             r->ReadListBegin();
-            BeginUpdate();
-            ScopeExit done([this] { EndUpdate(); });
+            TUpdateGuard<TStrings> update(*this);
             Clear();
             while (!r->EndOfList()) Add(r->ReadString());
             r->ReadListEnd();

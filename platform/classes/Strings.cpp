@@ -50,16 +50,14 @@ void TStrings::InsertObject(int Index, const String& S, TObject* AObject) {
 }
 
 void TStrings::AddStrings(const TStrings* Strings) {
-    BeginUpdate();
-    ScopeExit done([this] { EndUpdate(); });
+    TUpdateGuard<TStrings> update(*this);
     for (int i = 0; i < Strings->GetCount(); ++i) AddObject(Strings->Get(i), Strings->GetObject(i));
 }
 
 void TStrings::Assign(TPersistent* Source) {
     if (auto* src = dynamic_cast<TStrings*>(Source)) {
         if (src == this) return;
-        BeginUpdate();
-        ScopeExit done([this] { EndUpdate(); });
+        TUpdateGuard<TStrings> update(*this);
         Clear();
         FDelimiter = src->FDelimiter;
         FQuoteChar = src->FQuoteChar;
@@ -71,8 +69,7 @@ void TStrings::Assign(TPersistent* Source) {
 }
 
 void TStrings::SetStrings(const std::vector<String>& items) {
-    BeginUpdate();
-    ScopeExit done([this] { EndUpdate(); });
+    TUpdateGuard<TStrings> update(*this);
     Clear();
     for (const String& s : items) Add(s);
 }
@@ -92,8 +89,7 @@ bool TStrings::Equals(const TStrings* Strings) const {
 }
 
 void TStrings::Exchange(int Index1, int Index2) {
-    BeginUpdate();
-    ScopeExit done([this] { EndUpdate(); });
+    TUpdateGuard<TStrings> update(*this);
     const String s = Get(Index1);
     TObject* o = GetObject(Index1);
     Put(Index1, Get(Index2));
@@ -104,8 +100,7 @@ void TStrings::Exchange(int Index1, int Index2) {
 
 void TStrings::Move(int CurIndex, int NewIndex) {
     if (CurIndex == NewIndex) return;
-    BeginUpdate();
-    ScopeExit done([this] { EndUpdate(); });
+    TUpdateGuard<TStrings> update(*this);
     const String s = Get(CurIndex);
     TObject* o = GetObject(CurIndex);
     Delete(CurIndex);
@@ -147,8 +142,7 @@ String TStrings::GetText() const {
 }
 
 void TStrings::SetText(const String& Value) {
-    BeginUpdate();
-    ScopeExit done([this] { EndUpdate(); });
+    TUpdateGuard<TStrings> update(*this);
     Clear();
     size_t start = 0;
     for (size_t i = 0; i < Value.size(); ++i) {
@@ -186,8 +180,7 @@ String TStrings::GetDelimitedText() const {
 }
 
 void TStrings::SetDelimitedText(const String& Value) {
-    BeginUpdate();
-    ScopeExit done([this] { EndUpdate(); });
+    TUpdateGuard<TStrings> update(*this);
     Clear();
     size_t i = 0;
     const size_t n = Value.size();

@@ -49,12 +49,9 @@ void TWinControl::Realign() {
         FControlState.Include(csAlignmentNeeded);
         return;
     }
-    DisableAlign();
     FControlState.Exclude(csAlignmentNeeded);
     {
-        ScopeExit done([this] {
-            --FAlignLevel;
-        });
+        TLevelGuard disabled(FAlignLevel);  // DisableAlign for the pass, without realigning after it
         TRect r = GetClientRect();
         AdjustClientRect(r);
         AlignControls(nullptr, r);
@@ -62,8 +59,7 @@ void TWinControl::Realign() {
     if (FControlState.Contains(csAlignmentNeeded)) {
         FControlState.Exclude(csAlignmentNeeded);
         // A second pass settles what the first one moved; it changes nothing more.
-        DisableAlign();
-        ScopeExit done([this] { --FAlignLevel; });
+        TLevelGuard disabled(FAlignLevel);
         TRect r = GetClientRect();
         AdjustClientRect(r);
         AlignControls(nullptr, r);

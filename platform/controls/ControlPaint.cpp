@@ -19,6 +19,25 @@ namespace vesk {
 
 namespace {
 std::vector<TControlCanvas*> GCanvasList;  // canvases holding a context from GetDC
+
+// A control's canvas drawing on a paint context for the scope: locked and attached, then
+// detached and unlocked.
+class TCanvasPaintGuard {
+public:
+    TCanvasPaintGuard(TControlCanvas& Canvas, HDC DC) : FCanvas(Canvas) {
+        FCanvas.Lock();
+        FCanvas.AttachPaintDC(DC);
+    }
+    TCanvasPaintGuard(const TCanvasPaintGuard&) = delete;
+    TCanvasPaintGuard& operator=(const TCanvasPaintGuard&) = delete;
+    ~TCanvasPaintGuard() {
+        FCanvas.DetachPaintDC();
+        FCanvas.Unlock();
+    }
+
+private:
+    TControlCanvas& FCanvas;
+};
 }  // namespace
 
 void TControl::Invalidate() {
@@ -135,12 +154,7 @@ TCanvas* TGraphicControl::GetCanvas() const { return FCanvas.get(); }
 
 void TGraphicControl::Dispatch(TMessage& Message) {
     if (Message.Msg == WM_PAINT && Message.WParam != 0) {
-        FCanvas->Lock();
-        ScopeExit done([this] {
-            FCanvas->DetachPaintDC();
-            FCanvas->Unlock();
-        });
-        FCanvas->AttachPaintDC(reinterpret_cast<HDC>(Message.WParam));
+        TCanvasPaintGuard painting(*FCanvas, reinterpret_cast<HDC>(Message.WParam));
         Paint();
         return;
     }
@@ -159,12 +173,7 @@ TCanvas* TCustomControl::GetCanvas() const { return FCanvas.get(); }
 void TCustomControl::Paint() {}
 
 void TCustomControl::PaintWindow(HDC DC) {
-    FCanvas->Lock();
-    ScopeExit done([this] {
-        FCanvas->DetachPaintDC();
-        FCanvas->Unlock();
-    });
-    FCanvas->AttachPaintDC(DC);
+    TCanvasPaintGuard painting(*FCanvas, DC);
     Paint();
 }
 

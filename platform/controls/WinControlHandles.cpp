@@ -62,8 +62,7 @@ void TWinControl::CreateWnd() {
         if (!FParent) throw EInvalidOperation(Format(SParentRequired, GetName()));
         p.WndParent = FParent->GetHandle();
     }
-    FControlState.Include(csCreating);
-    ScopeExit done([this] { FControlState.Exclude(csCreating); });
+    TFlagGuard creating(FControlState, csCreating);
     CreateWindowHandle(p);
     if (!FHandle) throw EOutOfResources("Error creating window");
     UpdateImeState();
@@ -86,8 +85,7 @@ void TWinControl::DestroyWnd() {
 }
 
 void TWinControl::DestroyWindowHandle() {
-    FControlState.Include(csDestroyingHandle);
-    ScopeExit done([this] { FControlState.Exclude(csDestroyingHandle); });
+    TFlagGuard destroying(FControlState, csDestroyingHandle);
     HWND h = FHandle;
     FHandle = nullptr;
     DestroyWindow(h);

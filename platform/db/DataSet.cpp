@@ -285,8 +285,7 @@ TField* TDataSet::FieldByName(const String& FieldName) const {
 }
 
 void TDataSet::GetFieldNames(TStrings* List) const {
-    List->BeginUpdate();
-    ScopeExit end([List] { List->EndUpdate(); });
+    TUpdateGuard<TStrings> update(*List);
     List->Clear();
     if (FFields->GetCount() > 0) {
         for (TField* f : *FFields) List->Add(f->GetFieldName());
@@ -936,8 +935,7 @@ bool TDataSet::Locate(const String& KeyFields, const Variant& KeyValues, TLocate
         }
         return true;
     };
-    DisableControls();
-    ScopeExit enable([this] { EnableControls(); });
+    TDisableControlsGuard<TDataSet> quiet(*this);
     const TBookmarkStr saved = GetBookmark();
     for (First(); !FEOF; Next())
         if (matches()) return true;
@@ -950,8 +948,7 @@ Variant TDataSet::Lookup(const String& KeyFields, const Variant& KeyValues, cons
     std::vector<TField*> keys, results;
     for (const String& n : SplitFieldNames(KeyFields)) keys.push_back(FieldByName(n));
     for (const String& n : SplitFieldNames(ResultFields)) results.push_back(FieldByName(n));
-    DisableControls();
-    ScopeExit enable([this] { EnableControls(); });
+    TDisableControlsGuard<TDataSet> quiet(*this);
     const TBookmarkStr saved = GetBookmark();
     ScopeExit restore([&] {
         if (!saved.empty() && BookmarkValid(saved)) GotoBookmark(saved);

@@ -294,8 +294,7 @@ void TField::RefreshLookupList() {
     FLookupListValid = true;
     TDataSet* ds = FLookupDataSet;
     if (!ds || !ds->GetActive() || FLookupKeyFields.empty() || FLookupResultField.empty()) return;
-    ds->DisableControls();
-    ScopeExit enable([ds] { ds->EnableControls(); });
+    TDisableControlsGuard<TDataSet> quiet(*ds);
     const TBookmarkStr saved = ds->GetBookmark();
     ScopeExit restore([&] {
         if (!saved.empty() && ds->BookmarkValid(saved)) ds->GotoBookmark(saved);
@@ -699,8 +698,7 @@ Variant TDataSetField::GetAsVariant() const {
     std::vector<Variant> rows;
     TDataSet* ds = FNestedDataSet;
     if (!ds || !ds->GetActive()) return Variant(std::move(rows));
-    ds->DisableControls();
-    ScopeExit enable([ds] { ds->EnableControls(); });
+    TDisableControlsGuard<TDataSet> quiet(*ds);
     const TBookmarkStr saved = ds->GetBookmark();
     for (ds->First(); !ds->GetEOF(); ds->Next()) {
         std::vector<Variant> row;
@@ -715,8 +713,7 @@ void TDataSetField::SetAsVariant(const Variant& v) {
     TDataSet* ds = FNestedDataSet;
     if (!ds) throw EDatabaseError(SNoDataSet);
     if (!ds->GetActive()) ds->Open();
-    ds->DisableControls();
-    ScopeExit enable([ds] { ds->EnableControls(); });
+    TDisableControlsGuard<TDataSet> quiet(*ds);
     ds->CheckBrowseMode();
     while (!ds->IsEmpty()) ds->Delete();
     if (!v.IsArray()) return;

@@ -115,8 +115,7 @@ String TStringGrid::GetEditText(Integer ACol, Integer ARow) {
 
 void TStringGrid::SetEditText(Integer ACol, Integer ARow, const String& Value) {
     {
-        ++FEditUpdate;
-        auto done = ScopeExit([this] { --FEditUpdate; });
+        TLevelGuard updating(FEditUpdate);
         if (Value != GetCells(ACol, ARow)) SetCells(ACol, ARow, Value);
     }
     TDrawGrid::SetEditText(ACol, ARow, Value);

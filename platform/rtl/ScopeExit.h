@@ -48,4 +48,67 @@ private:
     T FSaved;
 };
 
+// Named brackets: each opens at construction and closes when the scope is left, with the
+// closing error reaching the caller as ScopeExit's does.
+
+// A bracket over an object: Bracket::Open(obj) at construction, Bracket::Close(obj) at exit.
+template <typename T, typename Bracket>
+class TBracketGuard {
+    struct TClose {
+        T* Obj;
+        void operator()() const { Bracket::Close(*Obj); }
+    };
+
+public:
+    explicit TBracketGuard(T& Obj) : FClose((Bracket::Open(Obj), TClose{&Obj})) {}
+
+private:
+    ScopeExit<TClose> FClose;
+};
+
+struct TUpdateBracket {
+    template <typename T> static void Open(T& Obj) { Obj.BeginUpdate(); }
+    template <typename T> static void Close(T& Obj) { Obj.EndUpdate(); }
+};
+struct TDisableControlsBracket {
+    template <typename T> static void Open(T& Obj) { Obj.DisableControls(); }
+    template <typename T> static void Close(T& Obj) { Obj.EnableControls(); }
+};
+
+// BeginUpdate … EndUpdate of a string list, a collection or an image list.
+template <typename T>
+using TUpdateGuard = TBracketGuard<T, TUpdateBracket>;
+// DisableControls … EnableControls of a dataset: its links hear nothing until the end.
+template <typename T>
+using TDisableControlsGuard = TBracketGuard<T, TDisableControlsBracket>;
+
+// A state flag set for the scope: Include at construction, Exclude when it is left.
+template <typename Set, typename Element>
+class TFlagGuard {
+    struct TClose {
+        Set* Flags;
+        Element Flag;
+        void operator()() const { Flags->Exclude(Flag); }
+    };
+
+public:
+    TFlagGuard(Set& Flags, Element Flag) : FClose((Flags.Include(Flag), TClose{&Flags, Flag})) {}
+
+private:
+    ScopeExit<TClose> FClose;
+};
+
+// A nesting counter raised for the scope (an update or alignment level).
+template <typename T>
+class TLevelGuard {
+public:
+    explicit TLevelGuard(T& Level) : FLevel(++Level) {}
+    TLevelGuard(const TLevelGuard&) = delete;
+    TLevelGuard& operator=(const TLevelGuard&) = delete;
+    ~TLevelGuard() { --FLevel; }
+
+private:
+    T& FLevel;
+};
+
 }  // namespace vesk

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/classes/Streams.h"
+#include "tests/support/TempDir.h"
 
 using namespace vesk;
 
@@ -23,10 +24,8 @@ TEST(Streams, MemoryReadWriteSeek) {
 TEST(Streams, FileStreamErrorsAndCopy) {
     EXPECT_THROW(TFileStream("/nonexistent/x", fmOpenRead), EFOpenError);
     EXPECT_THROW(TFileStream("/nonexistent/x", fmCreate), EFCreateError);
-    char name[] = "/tmp/veskstreamXXXXXX";
-    const int fd = mkstemp(name);
-    ASSERT_GE(fd, 0);
-    ::close(fd);
+    const test::TTempDir dir;
+    const String name = dir.File("stream");
     {
         TFileStream f(name, fmCreate);
         TStringStream s("hello file");
@@ -36,5 +35,4 @@ TEST(Streams, FileStreamErrorsAndCopy) {
     TStringStream out;
     out.CopyFrom(&f, 0);
     EXPECT_EQ(out.GetDataString(), "hello file");
-    std::remove(name);
 }

@@ -8,6 +8,7 @@
 #include "platform/db/datasets/SQLiteQuery.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/support/DbTestSupport.h"
+#include "tests/support/TempDir.h"
 
 using namespace vesk;
 using vesk::test::TRecordingDataLink;
@@ -16,16 +17,12 @@ namespace fs = std::filesystem;
 namespace {
 
 struct SQLite : ::testing::Test {
-    fs::path dir;
+    test::TTempDir dir;
     String file;
     std::unique_ptr<TComponent> owner = std::make_unique<TComponent>(nullptr);
 
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("vesk-sqlite-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        file = (dir / "test.db").string();
+        file = dir.File("test.db");
         TSQLiteQuery* setup = Query("");
         setup->SetCreateIfMissing(true);
         setup->ExecSQL(
@@ -48,10 +45,7 @@ struct SQLite : ::testing::Test {
         setup->ExecSQL("INSERT INTO pets (owner, pet) VALUES (1, 'cat'), (1, 'dog'), (2, 'fish')");
         setup->Free();
     }
-    void TearDown() override {
-        owner.reset();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { owner.reset(); }
     TSQLiteQuery* Query(const String& sql, const String& db = String()) {
         auto* q = new TSQLiteQuery(owner.get());
         q->SetDatabase(db.empty() ? file : db);
@@ -228,7 +222,7 @@ TEST_F(SQLite, ErrorsCarrySQLitesText) {
     EXPECT_FALSE(bad->GetActive());
     TSQLiteQuery* noTable = Query("SELECT * FROM nowhere");
     EXPECT_THROW(noTable->Open(), EDatabaseError);
-    const String missing = (dir / "missing.db").string();
+    const String missing = dir.File("missing.db");
     TSQLiteQuery* q = Query("SELECT 1", missing);
     EXPECT_THROW(q->Open(), EDatabaseError);
     EXPECT_FALSE(fs::exists(missing));  // a mistyped name leaves no empty file behind

@@ -5,6 +5,7 @@
 #include "platform/classes/Streams.h"
 #include "platform/graphics/GdiUtils.h"
 #include "tests/support/PixelProbe.h"
+#include "tests/support/TempDir.h"
 
 using namespace vesk;
 using namespace vesk::test;
@@ -17,8 +18,6 @@ void Pattern(TBitmap& bmp) {
     bmp.GetCanvas()->SetPixel(6, 4, static_cast<TColor>(RGB(1, 2, 3)));
     bmp.GetCanvas()->SetPixel(3, 2, clBlue);
 }
-
-String TempPath(const char* name) { return String(::testing::TempDir()) + name; }
 
 }  // namespace
 
@@ -42,8 +41,9 @@ TEST(Bitmap, PngAndBmpRoundTripThroughAStream) {
 TEST(Bitmap, FilesByExtensionAndBadData) {
     TBitmap bmp;
     Pattern(bmp);
-    const String bmpPath = TempPath("vesk-graphics-test.bmp");
-    const String pngPath = TempPath("vesk-graphics-test.png");
+    const TTempDir dir;
+    const String bmpPath = dir.File("test.bmp");
+    const String pngPath = dir.File("test.png");
     bmp.SaveToFile(bmpPath);
     bmp.SaveToFile(pngPath);
     {
@@ -57,11 +57,9 @@ TEST(Bitmap, FilesByExtensionAndBadData) {
     ASSERT_NE(dynamic_cast<TBitmap*>(picture.GetGraphic()), nullptr);
     EXPECT_EQ(picture.GetWidth(), 7);
     EXPECT_EQ(picture.GetBitmap()->GetImage(), bmp.GetImage());
-    std::remove(bmpPath.c_str());
-    std::remove(pngPath.c_str());
 
-    EXPECT_THROW(picture.LoadFromFile(TempPath("picture.xyz")), EInvalidGraphic);
-    EXPECT_THROW(picture.LoadFromFile(TempPath("missing.png")), EFOpenError);
+    EXPECT_THROW(picture.LoadFromFile(dir.File("picture.xyz")), EInvalidGraphic);
+    EXPECT_THROW(picture.LoadFromFile(dir.File("missing.png")), EFOpenError);
     const char junk[] = "BM this is not a bitmap";
     EXPECT_THROW(bmp.LoadFromMemory(junk, sizeof junk), EInvalidGraphic);
     EXPECT_EQ(bmp.GetWidth(), 7);  // a failed load keeps the old pixels

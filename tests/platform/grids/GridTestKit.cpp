@@ -12,10 +12,11 @@ bool NativeEditing() {
 }
 
 void GridFixture::SetUp() {
-    // The suite runs twice: with the in-place editor keeping its text itself, and with it
-    // typing into a native line edit.
+    // The suite runs twice: with the in-place editor typing into the in-memory line edit, and
+    // with it typing into a native one, which needs the display up from the first case on.
     static const bool once = [] {
-        if (!NativeEditing()) SetNativeLineEditFactory(nullptr);
+        if (NativeEditing()) Application->Initialize(0, nullptr);
+        else SetNativeLineEditFactory(nullptr);
         return true;
     }();
     (void)once;
