@@ -463,7 +463,7 @@ void TVeskCustomDBGrid::Dispatch(TMessage& Message) {
 
 void TVeskCustomDBGrid::CreateWnd() {
     {
-        TUpdateGuard update(this);
+        TGridUpdateGuard update(this);
         TCustomGrid::CreateWnd();
     }
     UpdateRowCount();

@@ -59,7 +59,7 @@ private:
 }  // namespace detail
 
 // BeginUpdate … EndUpdate.
-using TUpdateGuard =
+using TGridUpdateGuard =
     detail::TBracketGuard<TVeskCustomDBGrid, &TVeskCustomDBGrid::BeginUpdate, &TVeskCustomDBGrid::EndUpdate>;
 // BeginLayout … EndLayout (the outermost one lays the grid out).
 using TLayoutGuard =

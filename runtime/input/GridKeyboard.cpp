@@ -31,7 +31,7 @@ void TVeskCustomDBGrid::ClearSelection() {
 }
 
 void TVeskCustomDBGrid::DoSelection(bool Select, int Direction, TShiftState Shift) {
-    TUpdateGuard update(this);
+    TGridUpdateGuard update(this);
     bool selectAfter = false;
     if (FState->Frame.FOptions.Contains(dgMultiSelect) && GetDataLink()->GetActive()) {
         if (Select && Shift.Contains(ssShift)) {
@@ -79,7 +79,7 @@ void TVeskCustomDBGrid::PriorRow(bool Select, TShiftState Shift) {
 }
 
 void TVeskCustomDBGrid::Tab(bool Forward) {
-    TUpdateGuard update(this);
+    TGridUpdateGuard update(this);
     const int start = GetCol();
     int col = start;
     // Twice round the row is enough to meet the start again or a tab stop.

@@ -107,7 +107,7 @@ void TVeskCustomDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X,
         return;
     }
     if (GetDataLink()->GetActive()) {
-        TUpdateGuard update(this);
+        TGridUpdateGuard update(this);
         GetDataLink()->UpdateData();
         HideEditor();
         int oldCol = GetCol();

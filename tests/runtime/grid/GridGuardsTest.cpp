@@ -15,7 +15,7 @@ TEST(GridGuards, AFailingBodyLeavesEveryBracketClosed) {
     TGridFixture f;
     TVeskDBGrid* g = f.Grid;
     const std::function<void()> bodies[] = {
-        [&] { TUpdateGuard guard(g); throw std::runtime_error("body"); },
+        [&] { TGridUpdateGuard guard(g); throw std::runtime_error("body"); },
         [&] { TLayoutGuard guard(g); throw std::runtime_error("body"); },
         [&] { TOrderGuard guard(g); throw std::runtime_error("body"); },
         [&] { TPositionGuard guard(g); f.DataSet->Last(); throw std::runtime_error("body"); },
