@@ -203,10 +203,15 @@ void TCustomListBox::SetMultiSelect(bool v) {
 void TCustomListBox::SetItemIndex(Integer v) {
     if (v < -1 || v >= GetCount()) v = -1;
     if (FItemIndex == v) return;
-    InvalidateItem(FItemIndex);
+    InvalidateFocus();
     FItemIndex = v;
     if (v >= 0) MakeVisible(v);
-    InvalidateItem(v);
+    InvalidateFocus();
+}
+
+void TCustomListBox::InvalidateFocus() {
+    // Without a current item the focus frame sits on the top row.
+    InvalidateItem(FItemIndex >= 0 ? FItemIndex : FTopIndex);
 }
 
 bool TCustomListBox::GetSelected(Integer Index) const {
@@ -512,12 +517,12 @@ bool TCustomListBox::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
 
 void TCustomListBox::DoEnter() {
     TCustomControl::DoEnter();
-    InvalidateItem(std::max<Integer>(FItemIndex, 0));
+    InvalidateFocus();
 }
 
 void TCustomListBox::DoExit() {
     TCustomControl::DoExit();
-    InvalidateItem(std::max<Integer>(FItemIndex, 0));
+    InvalidateFocus();
 }
 
 void TCustomListBox::CMFontChanged(TMessage& Message) {
