@@ -22,6 +22,8 @@
 // read-only (sub-objects are then read into the object the getter answers).
 #pragma once
 
+#include <any>
+#include <typeinfo>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -101,6 +103,11 @@ public:
     std::function<void(TObject*, const String&)> SetStr;
     std::function<TObject*(TObject*)> GetObj;
     std::function<void(TObject*, TObject*)> SetObj;
+    // Events published with their member: the handler travels as a std::any holding the event's
+    // own std::function type (EventType), so that handlers can be bound by name.
+    const std::type_info* EventType = nullptr;
+    std::function<std::any(TObject*)> GetEvent;
+    std::function<void(TObject*, const std::any&)> SetEvent;
 
     bool IsReadOnly() const;
     bool IsStoredFor(TObject* Instance) const { return StoredFn ? StoredFn(Instance) : Stored; }
@@ -310,6 +317,20 @@ public:
         return TPropBuilder<T>(ObjectLike(Name, pkComponent, Get, Set));
     }
     TPropBuilder<T> Event(const char* Name) { return TPropBuilder<T>(Add(New(Name, pkMethod))); }
+    // An event with its std::function member (which may be declared by a base class).
+    template <typename C, typename E>
+    TPropBuilder<T> Event(const char* Name, E C::*Member) {
+        static_assert(std::is_base_of_v<C, T>, "the event must be a member of the class or a base");
+        auto p = New(Name, pkMethod);
+        p->EventType = &typeid(E);
+        p->GetEvent = [Member](TObject* o) { return std::any(static_cast<T*>(o)->*Member); };
+        p->SetEvent = [Member](TObject* o, const std::any& v) {
+            if (!v.has_value()) static_cast<T*>(o)->*Member = nullptr;
+            else if (const E* e = std::any_cast<E>(&v)) static_cast<T*>(o)->*Member = *e;
+            else throw EPropertyError("Invalid property value");
+        };
+        return TPropBuilder<T>(Add(std::move(p)));
+    }
 
 private:
     std::unique_ptr<TPropInfo> New(const char* Name, TPropKind Kind) {
