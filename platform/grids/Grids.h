@@ -25,9 +25,10 @@ class TInplaceEditList;
 class TNativeLineEdit;
 
 // --- the in-place editor -----------------------------------------------------------------------
-// A masked single-line edit over a native line edit. It lives as a child window of its grid,
-// is moved onto the current cell and hidden when the grid leaves editor mode. Its key events
-// go to KeyDown/KeyPress (and through them to the grid) before the native edit sees them.
+// A masked single-line edit over a line edit (a native one on a display, else one in memory;
+// see NativeLineEdit.h). It lives as a child window of its grid, is moved onto the current cell
+// and hidden when the grid leaves editor mode. Its key events go to KeyDown/KeyPress (and
+// through them to the grid) before the line edit sees them.
 class TInplaceEdit : public TCustomControl {
     VESK_CLASS(TInplaceEdit, TCustomControl)
 public:
