@@ -35,3 +35,15 @@ function(vesk_split_entry entry out_name out_path)
   set(${out_name} "${name}" PARENT_SCOPE)
   set(${out_path} "${path}" PARENT_SCOPE)
 endfunction()
+
+# vesk_write_if_changed(<path> <text>): rewrites the file only when its text changes, so that an
+# unchanged resource does not rebuild its dependants.
+function(vesk_write_if_changed path text)
+  set(current "")
+  if(EXISTS "${path}")
+    file(READ "${path}" current)
+  endif()
+  if(NOT current STREQUAL text)
+    file(WRITE "${path}" "${text}")
+  endif()
+endfunction()

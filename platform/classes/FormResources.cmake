@@ -31,13 +31,7 @@ namespace {
 
 ${body}}  // namespace
 ")
-  set(current "")
-  if(EXISTS "${OUTPUT}")
-    file(READ "${OUTPUT}" current)
-  endif()
-  if(NOT current STREQUAL text)
-    file(WRITE "${OUTPUT}" "${text}")
-  endif()
+  vesk_write_if_changed("${OUTPUT}" "${text}")
   return()
 endif()
 

@@ -39,10 +39,4 @@ const size_t EmbeddedGridResourceCount = ${index};
 } // namespace vesk::detail
 ")
 
-set(current "")
-if(EXISTS "${OUTPUT}")
-  file(READ "${OUTPUT}" current)
-endif()
-if(NOT current STREQUAL text)
-  file(WRITE "${OUTPUT}" "${text}")
-endif()
+vesk_write_if_changed("${OUTPUT}" "${text}")
