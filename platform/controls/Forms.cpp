@@ -115,14 +115,24 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
         break;
     }
     if (FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin) Params.ExStyle |= WS_EX_TOOLWINDOW;
-    if (FBorderIcons.Contains(biMinimize)) Params.Style |= WS_MINIMIZEBOX;
-    if (FBorderIcons.Contains(biMaximize)) Params.Style |= WS_MAXIMIZEBOX;
+    // Dialogs and tool windows have no minimize or maximize buttons; a help button only
+    // without them.
+    const bool boxes = FBorderStyle == bsSingle || FBorderStyle == bsSizeable;
+    if (!FBorderIcons.Contains(biSystemMenu)) Params.Style &= ~WS_SYSMENU;
+    if (boxes && FBorderIcons.Contains(biMinimize)) Params.Style |= WS_MINIMIZEBOX;
+    if (boxes && FBorderIcons.Contains(biMaximize)) Params.Style |= WS_MAXIMIZEBOX;
+    if (FBorderIcons.Contains(biHelp) && (Params.Style & WS_SYSMENU) &&
+        !(Params.Style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)))
+        Params.ExStyle |= WS_EX_CONTEXTHELP;
     if (FFormStyle == fsStayOnTop) Params.ExStyle |= WS_EX_TOPMOST;
 }
 
 void TCustomForm::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
     case WM_CLOSE: Close(); break;
+    case WM_GETMINMAXINFO: WMGetMinMaxInfo(Message); break;
+    case CM_DIALOGKEY:
+    case CM_DIALOGCHAR: CMDialogKey(Message); break;
     case CM_RELEASE: Free(); break;
     case CM_TEXTCHANGED:
         if (FHandle) SetWindowText(FHandle, FText);
@@ -624,6 +634,13 @@ bool TApplication::ProcessMessage(TMsg& Msg) {
     }
     bool handled = false;
     if (OnMessage) OnMessage(Msg, handled);
+    if (!handled && detail::DragKeyMessage(Msg)) handled = true;
+    if (!handled && (Msg.message == WM_KEYDOWN || Msg.message == WM_SYSKEYDOWN)) {
+        TWinControl* control = FindControl(Msg.hwnd);
+        TCustomForm* form = control ? GetParentForm(control) : nullptr;
+        if (form && form->GetActive())
+            handled = form->IsShortCut(static_cast<Word>(Msg.wParam), KeyDataToShiftState(Msg.lParam));
+    }
     if (!handled) {
         IsHintMsg(Msg);
         DispatchMessage(Msg);
@@ -655,6 +672,8 @@ void TApplication::ProcessMessages() {
 void TApplication::Idle() {
     PaintPendingWindows();
     FreeDeviceContexts();
+    for (int i = 0; i < Screen->GetFormCount(); ++i)
+        if (Screen->GetForm(i)->GetVisible()) Screen->GetForm(i)->UpdateActions();
     if (OnIdle) OnIdle(this);
 }
 

@@ -86,6 +86,13 @@ public:
     // Raises OnCreate (once; also the first time the form is shown if nobody did).
     void DoCreate();
 
+    // The form streams the components it owns that stand on no control (action lists, menus,
+    // datasets) first, then its controls.
+    void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+    // A key for the form's action lists: the enabled action with that shortcut runs.
+    virtual bool IsShortCut(Word Key, TShiftState Shift);
+    // OnUpdate of the actions of the form's action lists.
+    void UpdateActions();
     bool DoKeyDown(TMessage& Message) { return FKeyPreview && TWinControl::DoKeyDown(Message); }
     bool DoKeyUp(TMessage& Message) { return FKeyPreview && TWinControl::DoKeyUp(Message); }
     bool DoKeyPress(TMessage& Message) { return FKeyPreview && TWinControl::DoKeyPress(Message); }
@@ -103,6 +110,11 @@ public:
     bool FFloatHost = false;
 
 protected:
+    // Reads the form resources of the form's classes that no constructor has read yet (see
+    // FormResources.h); a form class with a resource calls it last in its constructor.
+    void ReadFormResource();
+    const TClassInfo* FResourceClass = nullptr;
+
     void CreateParams(TCreateParams& Params) override;
     void Dispatch(TMessage& Message) override;
     void Loaded() override;
@@ -112,6 +124,10 @@ protected:
     virtual void Activate();
     virtual void Deactivate();
     void CMVisibleChanged(TMessage& Message) override;
+    // CM_DIALOGKEY and CM_DIALOGCHAR go down the control tree until a control answers them.
+    virtual void CMDialogKey(TMessage& Message);
+    // The limits of a user's resizing: the constraints, as OnConstrainedResize adjusts them.
+    virtual void WMGetMinMaxInfo(TMessage& Message);
     void SetActive(bool Value);
     void ActivateNextForm();
     void SetWindowFocus();
@@ -273,6 +289,12 @@ inline constexpr int IDIGNORE = 5;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
+// Help requests: the command (HELP_CONTEXT with a context number as Data) goes to OnHelp, the
+// program's hook to a help viewer of its own; CallHelp is left for a viewer the platform lacks.
+inline constexpr Word HELP_CONTEXT = 0x0001;
+inline constexpr Word HELP_QUIT = 0x0002;
+inline constexpr Word HELP_FINDER = 0x000B;
+using THelpEvent = std::function<bool(Word Command, intptr_t Data, bool& CallHelp)>;
 using TExceptionEvent = std::function<void(TObject* Sender, const std::exception& E)>;
 using TMessageEvent = std::function<void(TMsg& Msg, bool& Handled)>;
 using TShowHintEvent = std::function<void(String& HintStr, bool& CanShow, THintInfo& HintInfo)>;
@@ -337,6 +359,16 @@ public:
     int GetDialogCount() const { return FDialogCount; }
     const String& GetLastDialogText() const { return FLastDialogText; }
 
+    // What the loop does when no message waits: paints, frees device contexts, updates the
+    // actions of the visible forms, raises OnIdle.
+    void Idle();
+
+    // Help: raises OnHelp and answers what it answered (false without one). F1 asks for the
+    // help context of the focused control (or the nearest parent that has one).
+    bool HelpContext(THelpContext Context);
+    bool HelpCommand(Word Command, intptr_t Data);
+    THelpEvent OnHelp;
+
     TNotifyEvent OnIdle;
     TNotifyEvent OnHint;
     TExceptionEvent OnException;
@@ -348,7 +380,6 @@ private:
     void StartHintTimer(Integer Value, THintTimerMode Mode);
     void StopHintTimer();
     void HintTimerExpired();
-    void Idle();
     bool IsHintMsg(const TMsg& Msg);
 
     bool FTerminated = false;
