@@ -159,6 +159,8 @@ public:
     int GetUpdateLock() const { return FUpdateLock; }
     int GetLayoutLock() const { return FLayoutLock; }
     bool GetInDataLinkLayout() const { return FInDataLinkLayout; }
+    // The column chooser tells the designer too when it rearranged the columns.
+    using TCustomGrid::UpdateDesigner;
     void SetInDataLinkLayout(bool Value) { FInDataLinkLayout = Value; }
 
     // Geometry read by the other parts
