@@ -20,6 +20,8 @@
 #include "platform/controls/Menus.h"
 #include "platform/controls/Messages.h"
 #include "platform/controls/Windows.h"
+#include "platform/stdctrls/StdCtrls.h"
+#include "platform/extctrls/ExtCtrls.h"
 #include "platform/db/DB.h"
 #include "platform/db/datasets/MemDataSet.h"
 #include "platform/db/datasets/SQLiteQuery.h"

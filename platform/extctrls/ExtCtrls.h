@@ -1,0 +1,4 @@
+// Panels and splitters.
+#pragma once
+
+#include "platform/extctrls/Panel.h"
