@@ -3,14 +3,13 @@
 #pragma once
 
 #include "platform/controls/Forms.h"
+#include "platform/extctrls/Panel.h"
+#include "platform/stdctrls/Button.h"
+#include "platform/stdctrls/CheckLst.h"
+#include "platform/stdctrls/GroupBox.h"
 #include "runtime/lists/VeskDBColumnsDialog.h"
 
 namespace vesk {
-
-class TButton;
-class TCheckListBox;
-class TGroupBox;
-class TPanel;
 
 class TVeskDBColumnsForm : public TForm {
     VESK_CLASS(TVeskDBColumnsForm, TForm)
