@@ -4,9 +4,11 @@
 //   vesk-demo --rows N                  a sample with N rows
 //   vesk-demo --db FILE --sql "SELECT …"  any SQLite database
 //   vesk-demo --screenshot FILE.png     renders offscreen into a PNG and exits
+//   vesk-demo --reset-layout            starts with the default columns, not the saved layout
 //
 // Clicking a title sorts (Ctrl adds a column): the grid's order text goes into the query's
-// ORDER BY clause and the query is reopened on the same record.
+// ORDER BY clause and the query is reopened on the same record. The filler cell and the titles'
+// pop-up menu open the column chooser; the column layout is saved on closing (DemoLayouts.cpp).
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "apps/vesk-demo/DemoLayouts.h"
 #include "apps/vesk-demo/SampleDatabase.h"
 #include "platform/Platform.h"
 #include "platform/db/datasets/SQLiteQuery.h"
@@ -28,12 +31,13 @@ struct TOptions {
     std::string Database;
     std::string Sql;
     std::string Screenshot;
+    bool ResetLayout = false;
 };
 
 [[noreturn]] void Usage(const char* why) {
     std::fprintf(stderr,
                  "vesk-demo: %s\n"
-                 "usage: vesk-demo [--rows N] [--db FILE --sql \"SELECT ...\"] [--screenshot FILE.png]\n",
+                 "usage: vesk-demo [--rows N] [--db FILE --sql \"SELECT ...\"] [--screenshot FILE.png] [--reset-layout]\n",
                  why);
     std::exit(2);
 }
@@ -56,6 +60,8 @@ TOptions ParseArguments(int argc, char** argv) {
             o.Sql = value();
         } else if (a == "--screenshot") {
             o.Screenshot = value();
+        } else if (a == "--reset-layout") {
+            o.ResetLayout = true;
         } else if (a == "--help" || a == "-h") {
             Usage("shows a data-aware grid over a SQLite database");
         } else {
@@ -143,6 +149,10 @@ public:
         Sample = Options.Database.empty();
         Query->AfterOpen = [this](TDataSet*) { LimitTextWidths(); };
         Query->Open();
+        demo::AttachColumnChooser(Grid);
+        // a picture shows the defaults, whatever the user saved
+        if (Options.Screenshot.empty()) LayoutPath = demo::LayoutFilePath(Query->GetDatabase(), Query->GetSQL()->GetText());
+        if (!Options.ResetLayout) demo::RestoreLayout(Grid, LayoutPath);
     }
 
     // Text columns declared hundreds of characters wide would push the rest off screen; the
@@ -168,6 +178,7 @@ public:
     }
 
     bool Sample = false;
+    std::string LayoutPath;
     TForm* Form;
     TSQLiteQuery* Query;
     TDataSource* Source;
@@ -192,7 +203,11 @@ int main(int argc, char** argv) {
         TDemo demo(options);
         Application->SetMainForm(demo.Form);
         demo.Form->Show();
-        if (!shot) return Application->Run();
+        if (!shot) {
+            const int code = Application->Run();
+            demo::SaveLayout(demo.Grid, demo.LayoutPath);
+            return code;
+        }
         Application->ProcessMessages();
         if (demo.Sample) demo.Grid->GetColumns()->GetColumn(4)->GetTitle()->ToggleMarker(true);
         demo.Query->MoveBy(3);
