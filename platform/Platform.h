@@ -22,6 +22,7 @@
 #include "platform/controls/Windows.h"
 #include "platform/stdctrls/StdCtrls.h"
 #include "platform/extctrls/ExtCtrls.h"
+#include "platform/comctrls/ComCtrls.h"
 #include "platform/db/DB.h"
 #include "platform/db/datasets/MemDataSet.h"
 #include "platform/db/datasets/SQLiteQuery.h"

@@ -2,3 +2,4 @@
 #pragma once
 
 #include "platform/extctrls/Panel.h"
+#include "platform/extctrls/Splitter.h"

@@ -14,6 +14,7 @@
 #include "platform/graphics/GdiUtils.h"
 #include "platform/rtl/ResStrings.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/stdctrls/RowList.h"
 
 namespace vesk {
 
@@ -203,10 +204,15 @@ void TCustomListBox::SetMultiSelect(bool v) {
 void TCustomListBox::SetItemIndex(Integer v) {
     if (v < -1 || v >= GetCount()) v = -1;
     if (FItemIndex == v) return;
-    InvalidateItem(FItemIndex);
+    InvalidateFocus();
     FItemIndex = v;
     if (v >= 0) MakeVisible(v);
-    InvalidateItem(v);
+    InvalidateFocus();
+}
+
+void TCustomListBox::InvalidateFocus() {
+    // Without a current item the focus frame sits on the top row.
+    InvalidateItem(FItemIndex >= 0 ? FItemIndex : FTopIndex);
 }
 
 bool TCustomListBox::GetSelected(Integer Index) const {
@@ -302,15 +308,9 @@ void TCustomListBox::InvalidateItem(Integer Index) {
 }
 
 void TCustomListBox::UpdateScrollBar() {
-    if (!HandleAllocated() || FChanging) return;
+    if (FChanging) return;
     TRestoreGuard<bool> g(FChanging, true);
-    TScrollInfo si;
-    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    si.nMin = 0;
-    si.nMax = std::max(0, GetCount() - 1);
-    si.nPage = static_cast<UINT>(VisibleRows());
-    si.nPos = FTopIndex;
-    SetScrollInfo(GetHandle(), SB_VERT, si, true);
+    detail::SetRowScrollBar(this, FTopIndex, VisibleRows(), GetCount());
 }
 
 void TCustomListBox::ItemsChanged() {
@@ -397,28 +397,12 @@ void TCustomListBox::KeyDown(Word& Key, TShiftState Shift) {
 
 void TCustomListBox::KeyPress(TKeyChar& Key) {
     TCustomControl::KeyPress(Key);
-    if (Key <= U' ' || GetCount() == 0) return;
-    // A typed letter goes to the next item that starts with it.
-    const String typed = Utf8FromCodePoint(Key);
-    const Integer n = GetCount();
-    for (Integer step = 1; step <= n; ++step) {
-        const Integer i = (std::max<Integer>(FItemIndex, -1) + step) % n;
-        if (StartsText(typed, FItems->Get(i))) {
-            KeySelect(i, {});
-            break;
-        }
-    }
+    const Integer i = detail::FindRowByPrefix(Key, FItemIndex, GetCount(), [this](Integer n) { return FItems->Get(n); });
+    if (i >= 0) KeySelect(i, {});
 }
 
 void TCustomListBox::WndProc(TMessage& Message) {
-    // With automatic dragging the click selects first; WMLButtonDown starts the drag itself.
-    if ((Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) && FDragMode == dmAutomatic &&
-        FDragKind == dkDrag && !Dragging() && !FComponentState.Contains(csDesigning)) {
-        FControlState.Include(csLButtonDown);
-        Dispatch(Message);
-        return;
-    }
-    TCustomControl::WndProc(Message);
+    if (!detail::DispatchBeforeAutoDrag(this, Message)) TCustomControl::WndProc(Message);
 }
 
 void TCustomListBox::Dispatch(TMessage& Message) {
@@ -483,19 +467,7 @@ void TCustomListBox::WMSize(TMessage& Message) {
 }
 
 void TCustomListBox::WMVScroll(TMessage& Message) {
-    const TWMScroll s(Message);
-    switch (s.ScrollCode()) {
-    case SB_LINEUP: SetTopIndex(FTopIndex - 1); break;
-    case SB_LINEDOWN: SetTopIndex(FTopIndex + 1); break;
-    case SB_PAGEUP: SetTopIndex(FTopIndex - VisibleRows()); break;
-    case SB_PAGEDOWN: SetTopIndex(FTopIndex + VisibleRows()); break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: SetTopIndex(s.Pos()); break;
-    case SB_TOP: SetTopIndex(0); break;
-    case SB_BOTTOM: SetTopIndex(GetCount()); break;
-    default: break;
-    }
-    Message.Result = 0;
+    SetTopIndex(detail::ScrolledTopRow(Message, FTopIndex, VisibleRows(), GetCount()));
 }
 
 bool TCustomListBox::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
@@ -512,12 +484,12 @@ bool TCustomListBox::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
 
 void TCustomListBox::DoEnter() {
     TCustomControl::DoEnter();
-    InvalidateItem(std::max<Integer>(FItemIndex, 0));
+    InvalidateFocus();
 }
 
 void TCustomListBox::DoExit() {
     TCustomControl::DoExit();
-    InvalidateItem(std::max<Integer>(FItemIndex, 0));
+    InvalidateFocus();
 }
 
 void TCustomListBox::CMFontChanged(TMessage& Message) {

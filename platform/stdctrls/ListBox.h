@@ -136,6 +136,7 @@ protected:
     void KeySelect(Integer Index, TShiftState Shift);
     void SelectRange(Integer From, Integer To, bool Only);
     void InvalidateItem(Integer Index);
+    void InvalidateFocus();
     void UpdateScrollBar();
 
     std::unique_ptr<TListBoxStrings> FItems;
