@@ -1,4 +1,5 @@
 #include "apps/vesk-demo/DemoLayouts.h"
+#include "apps/vesk-demo/FillerMenu.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -97,14 +98,16 @@ TVeskDBColumnsDialog* AttachColumnChooser(TVeskDBGrid* Grid) {
         }
         chooser->Execute();
     };
-    Grid->OnFillerClick = [open](TObject*) { open(); };
-
+    // The filler button's own menu gets the entry; without one the button opens the chooser.
+    if (TPopupMenu* filler = Grid->GetFillerPopupMenu()) {
+        AddMenuItem(filler, "-", nullptr);
+        AddMenuItem(filler, "Columns\u2026", [open](TObject*) { open(); });
+    } else {
+        Grid->OnFillerClick = [open](TObject*) { open(); };
+    }
     auto* menu = new TPopupMenu(owner);
     menu->SetName(kColumnsMenuName);
-    auto* item = new TMenuItem(menu);
-    item->SetCaption("Columns\u2026");
-    item->OnClick = [open](TObject*) { open(); };
-    menu->GetItems()->Add(item);
+    AddMenuItem(menu, "Columns\u2026", [open](TObject*) { open(); });
     AttachTitleMenus(Grid);
     return chooser;
 }

@@ -22,8 +22,9 @@ bool RestoreLayout(TVeskDBGrid* Grid, const std::string& Path);
 // Writes the grid's columns with the sort order; a failure is reported on standard error.
 void SaveLayout(TVeskDBGrid* Grid, const std::string& Path);
 
-// The column chooser for the grid, opened from the filler cell (top left) and from a
-// "Columns…" item in the titles' pop-up menu. Owned by the grid's owner.
+// The column chooser for the grid, opened from a "Columns…" item in the filler button's menu (or
+// from the button itself when it has no menu) and in the titles' pop-up menu. Owned by the grid's
+// owner.
 TVeskDBColumnsDialog* AttachColumnChooser(TVeskDBGrid* Grid);
 // Gives every column's title the chooser's pop-up menu (after the columns were replaced).
 void AttachTitleMenus(TVeskDBGrid* Grid);

@@ -152,13 +152,18 @@ void Generate(const std::string& path, int rows) {
 
 }  // namespace
 
-std::string SampleDatabasePath(int Rows) {
+std::string SampleDatabaseFolder() {
     namespace fs = std::filesystem;
     fs::path base;
     if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) base = xdg;
     else if (const char* home = std::getenv("HOME"); home && *home) base = fs::path(home) / ".cache";
     else base = fs::temp_directory_path();
-    base /= "vesk-grid";
+    return (base / "vesk-grid").string();
+}
+
+std::string SampleDatabasePath(int Rows) {
+    namespace fs = std::filesystem;
+    const fs::path base = SampleDatabaseFolder();
     fs::create_directories(base);
     return (base / ("orders-" + std::to_string(Rows) + ".db")).string();
 }

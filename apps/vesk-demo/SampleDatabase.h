@@ -6,7 +6,9 @@
 
 namespace vesk::demo {
 
-// Path of the cached sample with Rows rows (the user's cache folder, made when missing).
+// Folder of the cached samples: $XDG_CACHE_HOME/vesk-grid, else ~/.cache/vesk-grid.
+std::string SampleDatabaseFolder();
+// Path of the cached sample with Rows rows (in that folder, made when missing).
 std::string SampleDatabasePath(int Rows);
 
 // Creates the database at Path with Rows orders unless a complete one is already there; answers

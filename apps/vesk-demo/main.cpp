@@ -16,8 +16,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "apps/vesk-demo/DemoHelp.h"
 #include "apps/vesk-demo/DemoLayouts.h"
+#include "apps/vesk-demo/FillerMenu.h"
+#include "apps/vesk-demo/QueryOrder.h"
 #include "apps/vesk-demo/SampleDatabase.h"
+#include "apps/vesk-demo/StatusLine.h"
 #include "platform/Platform.h"
 #include "platform/db/datasets/SQLiteQuery.h"
 #include "runtime/VeskDBGrids.h"
@@ -35,10 +39,7 @@ struct TOptions {
 };
 
 [[noreturn]] void Usage(const char* why) {
-    std::fprintf(stderr,
-                 "vesk-demo: %s\n"
-                 "usage: vesk-demo [--rows N] [--db FILE --sql \"SELECT ...\"] [--screenshot FILE.png] [--reset-layout]\n",
-                 why);
+    std::fprintf(stderr, "vesk-demo: %s\n%s(vesk-demo --help says more)\n", why, demo::kUsage);
     std::exit(2);
 }
 
@@ -63,7 +64,8 @@ TOptions ParseArguments(int argc, char** argv) {
         } else if (a == "--reset-layout") {
             o.ResetLayout = true;
         } else if (a == "--help" || a == "-h") {
-            Usage("shows a data-aware grid over a SQLite database");
+            demo::PrintHelp(stdout);
+            std::exit(0);
         } else {
             Usage(("unknown argument " + a).c_str());
         }
@@ -149,6 +151,9 @@ public:
         Sample = Options.Database.empty();
         Query->AfterOpen = [this](TDataSet*) { LimitTextWidths(); };
         Query->Open();
+        demo::ShowQueryOrder(Grid, Query->GetSQL());
+        demo::AttachStatusLine(Form, Source, Query, Grid);
+        demo::BuildFillerMenu(Grid);
         demo::AttachColumnChooser(Grid);
         // a picture shows the defaults, whatever the user saved
         if (Options.Screenshot.empty()) LayoutPath = demo::LayoutFilePath(Query->GetDatabase(), Query->GetSQL()->GetText());

@@ -48,6 +48,8 @@ public:
     // the previous one.
     virtual void ScheduleTimerCheck(int ms) = 0;
     virtual TSize ScreenSize() = 0;
+    // The part of the screen that windows may cover (without panels and docks).
+    virtual TRect WorkArea() = 0;
     virtual TPoint CursorPos() = 0;
     virtual void SetCursorPos(TPoint p) = 0;
     virtual void SetOverrideCursor(int cursor) = 0;  // crDefault ends the override

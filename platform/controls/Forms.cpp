@@ -478,6 +478,10 @@ TScreen::~TScreen() = default;
 
 Integer TScreen::GetWidth() const { return GetSystemMetrics(SM_CXSCREEN); }
 Integer TScreen::GetHeight() const { return GetSystemMetrics(SM_CYSCREEN); }
+TRect TScreen::GetWorkAreaRect() const {
+    if (IDisplayServer* d = DisplayServer()) return d->WorkArea();
+    return TRect(0, 0, GetWidth(), GetHeight());
+}
 
 void TScreen::SetCursor(TCursor v) {
     if (FCursor == v) return;

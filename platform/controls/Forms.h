@@ -224,6 +224,8 @@ public:
     ~TScreen() override;
     Integer GetWidth() const;
     Integer GetHeight() const;
+    TRect GetWorkAreaRect() const;
+    Integer GetWorkAreaWidth() const { return GetWorkAreaRect().Width(); }
     TCursor GetCursor() const { return FCursor; }
     void SetCursor(TCursor v);
     HCURSOR GetCursors(TCursor Index) const { return Index; }

@@ -48,6 +48,9 @@ public:
     void SetReadOnly(bool Value);
     bool GetModified() const { return FModified; }
     void SetModified(bool Value) { FModified = Value; }
+    // Where the text sits between the editor's margins.
+    TAlignment GetAlignment() const { return FAlignment; }
+    void SetAlignment(TAlignment Value);
 
     void SelectAll();
     // Caret to the end of the text, nothing selected.
@@ -122,6 +125,7 @@ private:
     bool FNativeTried = false;
     Integer FSelStart = 0;
     Integer FSelLength = 0;
+    TAlignment FAlignment = taLeftJustify;
 };
 
 // The drop-down list of TInplaceEditList: a borderless pop-up list box that the editor owns.

@@ -148,6 +148,7 @@ void TInplaceEdit::ApplyNativeState() {
     FNative->SetFont(GetFont());
     FNative->SetColors(GetColor(), GetFont()->GetColor());
     FNative->SetTextRect(TextRect());
+    FNative->SetAlignment(FAlignment);
     FNative->SetSelection(FSelStart, FSelLength);
     FSettingText = false;
 }
@@ -183,6 +184,13 @@ void TInplaceEdit::SetMaxLength(Integer Value) {
 void TInplaceEdit::SetReadOnly(bool Value) {
     FReadOnly = Value;
     if (FNative) FNative->SetReadOnly(Value);
+}
+
+void TInplaceEdit::SetAlignment(TAlignment Value) {
+    if (Value == FAlignment) return;
+    FAlignment = Value;
+    if (FNative) FNative->SetAlignment(Value);
+    Invalidate();
 }
 
 Integer TInplaceEdit::GetSelStart() const { return FNative ? FNative->GetSelStart() : FSelStart; }
@@ -568,7 +576,11 @@ void TInplaceEdit::Paint() {
     const TRect tr = TextRect();
     const String text = GetText();
     const Integer y = tr.Top;
-    Integer x = tr.Left;
+    const Integer spare = tr.Width() - canvas->TextWidth(text);
+    const Integer left = tr.Left + (FAlignment == taRightJustify ? std::max(0, spare)
+                                    : FAlignment == taCenter   ? std::max(0, spare / 2)
+                                                               : 0);
+    Integer x = left;
     const std::u32string all = Utf8Decode(text);
     const auto selStart = static_cast<size_t>(std::clamp(FSelStart, 0, static_cast<Integer>(all.size())));
     const auto selEnd = static_cast<size_t>(std::clamp(FSelStart + FSelLength, 0, static_cast<Integer>(all.size())));
@@ -592,7 +604,7 @@ void TInplaceEdit::Paint() {
     canvas->TextRect(TRect(std::min(x, tr.Right), tr.Top, tr.Right, tr.Bottom), x, y, after);
     canvas->GetBrush()->SetStyle(bsSolid);
     if (Focused() && sel.empty()) {
-        const Integer cx = tr.Left + canvas->TextWidth(before);
+        const Integer cx = left + canvas->TextWidth(before);
         canvas->GetBrush()->SetColor(GetFont()->GetColor());
         canvas->FillRect(TRect(cx, tr.Top, cx + 1, std::min(tr.Top + canvas->TextHeight("Wg"), tr.Bottom)));
     }

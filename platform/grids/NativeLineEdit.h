@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/classes/Alignment.h"
 #include "platform/controls/Messages.h"
 
 namespace vesk {
@@ -49,6 +50,7 @@ public:
     virtual void SetTextRect(const TRect& Rect) = 0;
     virtual void SetFont(TFont* Font) = 0;
     virtual void SetColors(Integer Color, Integer TextColor) = 0;
+    virtual void SetAlignment(TAlignment Alignment) = 0;
     virtual void SetFocus() = 0;
 };
 

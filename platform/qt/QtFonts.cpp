@@ -1,6 +1,7 @@
 // Fonts and text on Qt.
 //   FontHandle (intern the description) → Entry → QFont made on first use (Resolve):
-//     family through the substitution table, pixel size from the height, no kerning
+//     family through the substitution table (CJK families as fallbacks), pixel size from the
+//     height, no kerning
 //   FontMetrics / TextWidth → QFontMetrics (widths cached per font)
 //   DrawText → QPainter over the image (WrapImage), clipped to the region
 //
@@ -44,6 +45,26 @@ constexpr TSubstitute kSubstitutes[] = {
     {"Lucida Console", "DejaVu Sans Mono"}, {"Fixedsys", "DejaVu Sans Mono"}, {"Terminal", "DejaVu Sans Mono"},
 };
 
+// Families with the Chinese, Japanese and Korean glyphs that the DejaVu faces lack, in the order
+// they are tried (scripts/setup installs the first).
+constexpr const char* kScriptFallbacks[] = {"WenQuanYi Micro Hei", "WenQuanYi Zen Hei", "Noto Sans CJK SC",
+                                            "Noto Sans CJK JP", "Droid Sans Fallback"};
+
+// Makes the installed fallback families substitutes of the faces we map to, so that a text in
+// another script finds its glyphs whatever the system's own fallback rules say.
+void InstallScriptFallbacks() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    const QStringList installed = QFontDatabase::families();
+    QStringList fallbacks;
+    for (const char* family : kScriptFallbacks)
+        if (installed.contains(QString::fromLatin1(family), Qt::CaseInsensitive)) fallbacks << QString::fromLatin1(family);
+    if (fallbacks.isEmpty()) return;
+    for (const char* face : {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono"})
+        QFont::insertSubstitutions(QString::fromLatin1(face), fallbacks);
+}
+
 struct TEntry {
     TFontDesc Desc;
     std::unique_ptr<QFont> Font;
@@ -74,6 +95,7 @@ TEntry& Resolve(HFONT h) {
     TEntry& e = *r.Entries[h - 1];
     if (e.Font) return e;
     EnsureQtApplication();
+    InstallScriptFallbacks();
     auto f = std::make_unique<QFont>(QString::fromStdString(ResolvedFamily(e.Desc.Name, e.Desc.Pitch)));
     f->setKerning(false);
     f->setHintingPreference(QFont::PreferFullHinting);

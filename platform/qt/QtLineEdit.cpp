@@ -204,6 +204,12 @@ public:
         p.setColor(QPalette::HighlightedText, ToQColor(clHighlightText));
         FEdit->setPalette(p);
     }
+    void SetAlignment(TAlignment Alignment) override {
+        const Qt::Alignment h = Alignment == taRightJustify ? Qt::AlignRight
+                                : Alignment == taCenter     ? Qt::AlignHCenter
+                                                            : Qt::AlignLeft;
+        FEdit->setAlignment(h | Qt::AlignTop);
+    }
     void SetFocus() override { FEdit->setFocus(Qt::OtherFocusReason); }
 
 private:

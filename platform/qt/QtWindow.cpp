@@ -627,6 +627,12 @@ public:
         if (!s) return {1024, 768};
         return {s->size().width(), s->size().height()};
     }
+    TRect WorkArea() override {
+        QScreen* s = QGuiApplication::primaryScreen();
+        if (!s) return {0, 0, 1024, 768};
+        const QRect a = s->availableGeometry();
+        return {a.left(), a.top(), a.left() + a.width(), a.top() + a.height()};
+    }
     TPoint CursorPos() override {
         const QPoint p = QCursor::pos();
         return {p.x(), p.y()};

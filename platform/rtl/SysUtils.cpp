@@ -460,6 +460,15 @@ bool TryStrToInt(std::string_view s, int& v) {
     return true;
 }
 
+bool TryDecimalStrToInt(std::string_view s, int& v) {
+    const size_t digits = !s.empty() && (s[0] == '-' || s[0] == '+') ? 1 : 0;
+    if (s.size() == digits || s.find_first_not_of("0123456789", digits) != std::string_view::npos) return false;
+    int64_t w;
+    if (!TryStrToInt64(s, w) || w < INT32_MIN || w > INT32_MAX) return false;
+    v = static_cast<int>(w);
+    return true;
+}
+
 int StrToInt(std::string_view s) {
     int v;
     if (!TryStrToInt(s, v)) throw EConvertError(Format(SInvalidInteger, String(s)));

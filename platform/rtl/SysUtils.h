@@ -100,6 +100,8 @@ int StrToIntDef(std::string_view s, int def);
 int64_t StrToInt64Def(std::string_view s, int64_t def);
 bool TryStrToInt(std::string_view s, int& v);
 bool TryStrToInt64(std::string_view s, int64_t& v);
+// Decimal digits after an optional sign, nothing else: no blanks, no hexadecimal prefix.
+bool TryDecimalStrToInt(std::string_view s, int& v);
 String FloatToStr(double v);                  // shortest text that reads back the same
 double StrToFloat(std::string_view s);
 double StrToFloatDef(std::string_view s, double def);

@@ -86,7 +86,7 @@ int TVeskColumn::GetImageIndex() {
     if (!f) return -1;
     if (f->GetDataType() == ftBoolean) return f->GetAsBoolean() ? 1 : 0;
     int value;
-    return TryStrToInt(f->GetAsString(), value) ? value : -1;
+    return TryDecimalStrToInt(f->GetAsString(), value) ? value : -1;
 }
 
 TBitmap* TVeskColumn::GetImage(int Index, std::unique_ptr<TBitmap>& Bitmap) {

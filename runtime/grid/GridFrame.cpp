@@ -400,7 +400,8 @@ void TVeskCustomDBGrid::CMBiDiModeChanged(TMessage& Message) {
         auto* g = dynamic_cast<TVeskCustomDBGrid*>(GetComponent(i));
         if (g && g->GetParent()) g->GetParent()->SetBiDiMode(GetBiDiMode());
     }
-    Synchronize();
+    // while Synchronize writes into this grid, its other settings are not yet the master's
+    if (!GetSynchronizing()) Synchronize();
 }
 
 void TVeskCustomDBGrid::Dispatch(TMessage& Message) {

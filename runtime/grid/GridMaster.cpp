@@ -66,6 +66,8 @@ void TVeskCustomDBGrid::SetMasterGrid(TVeskCustomDBGrid* Value) {
     }
 }
 
+// The setters called below do not synchronise on their own while the guard is set (they would
+// push this follower's not yet written settings back); the ring is walked by the last step.
 void TVeskCustomDBGrid::Synchronize() {
     TVeskCustomDBGrid* p = FManageGrid;
     if (!p || p->FSynchronizing) return;

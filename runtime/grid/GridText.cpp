@@ -14,8 +14,12 @@ bool PickTextMode(TVeskColumn* Column) {
     return Column->GetPickOptions().Contains(poSelectPickText) && Column->HasPickText();
 }
 
-// The integer a text reads as, minus one; a text that is not an integer counts as 0.
-int ItemNumber(const String& Text) { return StrToIntDef(Text, 0) - 1; }
+// The decimal integer a text reads as, minus one; a text that is not one (blanks included)
+// counts as 0.
+int ItemNumber(const String& Text) {
+    int n = 0;
+    return (TryDecimalStrToInt(Text, n) ? n : 0) - 1;
+}
 }  // namespace
 
 String TVeskCustomDBGrid::ColGetText(TVeskColumn* Column, const String& Text, TTextKind Kind) {

@@ -1,7 +1,7 @@
 // The grid's in-place editor.
 //
 // UpdateContents (whenever the editor is put on a cell) → platform fill (text, mask, limit, edit
-//   style → UseDataList) → lookup list as the active list → ReadOnly, font, input method of the
+//   style → UseDataList) → lookup list as the active list → ReadOnly, font, alignment, input method of the
 //   column → hints → a new cell with loAutoDropDown posts F2 to itself.
 // F2 (DoDropDownKeys) → DropDown (list filled from the pick list, the pick texts or the lookup
 //   field's list) | CloseUp(True) → the chosen value into the field (key field for lookups).
@@ -57,6 +57,7 @@ void TDBGridInplaceEdit::UpdateContents() {
     if (column) {
         SetReadOnly(column->GetReadOnly() || column->GetPickOptions().Contains(poDropDownList));
         GetFont()->Assign(column->GetFont());
+        SetAlignment(column->GetAlignment());
         SetImeMode(column->GetImeMode());
         SetImeName(column->GetImeName());
     }

@@ -27,6 +27,11 @@ bool TextEditable(TField* Field) {
     }
 }
 
+// Binary contents have no text to edit; the cell shows the field's placeholder instead.
+bool BinaryContents(TField* Field) {
+    return Field && Field->IsBlob() && Field->GetDataType() != ftMemo && Field->GetDataType() != ftFmtMemo;
+}
+
 bool PickTextShown(TVeskColumn* Column) {
     return Column && Column->GetPickOptions().Contains(poSelectPickText) && Column->HasPickText();
 }
@@ -37,7 +42,8 @@ TInplaceEdit* TVeskCustomDBGrid::CreateEditor() { return new TDBGridInplaceEdit(
 bool TVeskCustomDBGrid::CanEditShow() {
     if (FLayoutLock > 0 || !TCustomGrid::CanEditShow()) return false;
     TVeskColumn* column = CurrentColumn();
-    return !column || (column->GetShowEdit() && !column->GetCheckBox() && !column->GetAutoNumber());
+    return !column || (column->GetShowEdit() && !column->GetCheckBox() && !column->GetAutoNumber() &&
+                       !BinaryContents(column->GetField()));
 }
 
 bool TVeskCustomDBGrid::CanColumnModify(TVeskColumn* Column) {

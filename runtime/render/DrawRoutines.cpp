@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "platform/classes/Streams.h"
 #include "platform/db/DB.h"
@@ -206,6 +207,41 @@ void WrapTextAtSpaces(String& Text, TCanvas* Canvas, int MaxWidth, int LineLimit
         if (i + 1 < len && Text[i] == CR && Text[i + 1] == LF) ++i;
         pos = i + 1;
     }
+}
+
+void BreakLongWords(String& Text, TCanvas* Canvas, int MaxWidth) {
+    if (MaxWidth <= 0 || Canvas->TextWidth(Text) <= MaxWidth) return;
+    auto isBreak = [](char c) { return c == ' ' || c == CR || c == LF; };
+    String out;
+    out.reserve(Text.size() + 16);
+    size_t i = 0;
+    while (i < Text.size()) {
+        if (isBreak(Text[i])) {
+            out += Text[i++];
+            continue;
+        }
+        size_t end = i;
+        while (end < Text.size() && !isBreak(Text[end])) ++end;
+        // Cut pieces off the front of the word while the rest is too wide.
+        while (Canvas->TextWidth(Text.substr(i, end - i)) > MaxWidth) {
+            std::vector<size_t> ends;  // byte ends of the word's characters
+            for (size_t k = i; k < end; k += static_cast<size_t>(std::max(1, Utf8CharSize(Text, k))))
+                ends.push_back(std::min(end, k + static_cast<size_t>(std::max(1, Utf8CharSize(Text, k)))));
+            // the longest run of characters that fits, and never less than one
+            size_t lo = 1, hi = ends.size();
+            while (lo < hi) {
+                const size_t mid = (lo + hi + 1) / 2;
+                if (Canvas->TextWidth(Text.substr(i, ends[mid - 1] - i)) <= MaxWidth) lo = mid;
+                else hi = mid - 1;
+            }
+            out.append(Text, i, ends[lo - 1] - i);
+            out += CR;
+            i = ends[lo - 1];
+        }
+        out.append(Text, i, end - i);
+        i = end;
+    }
+    Text = std::move(out);
 }
 
 int CountTextLines(const String& Text) {

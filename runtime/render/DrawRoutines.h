@@ -45,6 +45,9 @@ void TruncateWithEllipsis(String& Text, TCanvas* Canvas, int MaxWidth);
 // Breaks Text at spaces (turned into CR) so that lines fit MaxWidth; a word is never split and
 // existing breaks stay. After LineLimit lines (−1: no limit) the rest is left as it is.
 void WrapTextAtSpaces(String& Text, TCanvas* Canvas, int MaxWidth, int LineLimit);
+// Splits every word wider than MaxWidth with CR at whole characters, so that no line needs more
+// than MaxWidth pixels once the text is also broken at spaces.
+void BreakLongWords(String& Text, TCanvas* Canvas, int MaxWidth);
 // Lines of a text: CR, LF and CR LF each start one; an empty text has one line.
 int CountTextLines(const String& Text);
 // Removes the first line (and its break) from Text into Line.

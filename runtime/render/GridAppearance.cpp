@@ -33,7 +33,8 @@ void TVeskCustomDBGrid::SetFixedCols(int Value) {
     if (Value == FFixedCols) return;
     FFixedCols = Value;
     LayoutChanged();
-    Synchronize();
+    // while Synchronize writes into this grid, its other settings are not yet the master's
+    if (!GetSynchronizing()) Synchronize();
 }
 
 void TVeskCustomDBGrid::SetFixedStyle(TFixedStyle Value) {
@@ -79,7 +80,8 @@ void TVeskCustomDBGrid::SetIndicatorWidth(int Value) {
     Value = std::max(Value, 11);
     if (Value == FIndicatorWidth) return;
     FIndicatorWidth = Value;
-    Synchronize();
+    // while Synchronize writes into this grid, its other settings are not yet the master's
+    if (!GetSynchronizing()) Synchronize();
     if (FOptions.Contains(dgIndicator)) LayoutChanged();
 }
 

@@ -65,19 +65,23 @@ public:
         canvas->SetFont(FTextFont.get());
         const Cardinal flags =
             AlignmentFlag(FAlignment) | DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DrawTextBiDiModeFlagsReadingOnly();
-        Integer w = MaxWidth;
+        // No tooltip is wider than the screen's work area; words longer than that are broken.
+        Integer w = std::min(MaxWidth, std::max(1, Screen->GetWorkAreaWidth() - 8));
+        FBreakWidth = w;
         TRect r;
+        String text = AHint;
         if (FWordWrap) {
             // An odd width centres the text on a whole pixel.
             if (FAlignment == taCenter && w % 2 == 0) ++w;
             r = TRect(0, 0, w + 2, 0);
-            String text = AHint;
             WrapTextAtSpaces(text, canvas, w + 2, -1);
+            BreakLongWords(text, canvas, FBreakWidth);
             DrawText(canvas->GetHandle(), text, r, flags);
             if (w >= r.Right || (r.Right <= w + 2 && CountTextLines(text) > 1)) r.Right = w;
         } else {
             r = TRect(0, 0, w, 0);
-            DrawText(canvas->GetHandle(), AHint, r, flags);
+            BreakLongWords(text, canvas, FBreakWidth);
+            DrawText(canvas->GetHandle(), text, r, flags);
             if (FAlignment == taCenter && r.Right % 2 == 0) ++r.Right;
         }
         r.Right += 6;
@@ -99,6 +103,7 @@ protected:
         canvas->GetFont()->SetColor(clInfoText);
         String text = GetCaption();
         if (FWordWrap) WrapTextAtSpaces(text, canvas, r.Width(), -1);
+        BreakLongWords(text, canvas, FBreakWidth);
         DrawText(canvas->GetHandle(), text, r,
                  AlignmentFlag(FAlignment) | DT_WORDBREAK | DT_NOPREFIX | DrawTextBiDiModeFlagsReadingOnly());
     }
@@ -106,6 +111,7 @@ protected:
 private:
     TAlignment FAlignment = taLeftJustify;
     bool FWordWrap = false;
+    Integer FBreakWidth = 0;  // where CalcHintRect broke long words; 0 before it ran
     // A copy of the column's font: a repaint may come after the column has changed its own.
     std::unique_ptr<TFont> FTextFont;
 };
@@ -225,8 +231,7 @@ void TVeskCustomDBGrid::CMHintShow(TMessage& Message) {
         const int data = RawToDataColumn(RawCol);
         return data >= 0 && data < FColumns->GetCount() ? FColumns->GetColumn(data) : nullptr;
     };
-    auto cellCursorRect = [this](int ACol, int ARow) {
-        TRect r = CellRect(ACol, ARow);
+    auto withLines = [this](TRect r) {
         r.Right += GetColLineWidth();
         r.Bottom += GetRowLineWidth();
         return r;
@@ -247,7 +252,7 @@ void TVeskCustomDBGrid::CMHintShow(TMessage& Message) {
         Message.Result = 0;
         goOn = false;
         if (onCell && cell.X >= 0 && cell.Y < FTitleOffset) {
-            info->CursorRect = cellCursorRect(cell.X, cell.Y);
+            info->CursorRect = withLines(CellRect(cell.X, cell.Y));
             TVeskColumn* column = nullptr;
             int index = 0;
             THintCell hintCell;
@@ -257,9 +262,16 @@ void TVeskCustomDBGrid::CMHintShow(TMessage& Message) {
                 text = FFillerHint;
             } else {
                 hintCell = hcTitle;
-                column = columnAt(cell.X);
+                // The area is the title as drawn: an expanded parent has no cell of its own
+                // and its title spans its children, so start from the column under the mouse.
+                const TGridCoord drawn = TCustomGrid::MouseCoord(info->CursorPos.X, info->CursorPos.Y);
+                if (TVeskColumn* under = columnAt(drawn.X)) {
+                    TRect titleRect = CalcTitleRect(under, cell.Y, column);
+                    // the last column may reach past the client area, as its cell does not
+                    IntersectRect(titleRect, titleRect, GetClientRect());
+                    if (column && !titleRect.IsEmpty()) info->CursorRect = withLines(titleRect);
+                }
                 if (column) {
-                    if (column->GetExpanded()) info->CursorRect.Right += column->GetExpandWidth();
                     TVeskColumnTitle* title = column->GetTitle();
                     if (FOptions.Contains(dgTitleHeaders)) {
                         index = HeaderRow(info->CursorPos.Y, column);
@@ -323,7 +335,7 @@ void TVeskCustomDBGrid::CMHintShow(TMessage& Message) {
         FHintPauseKind = 2;
         Message.Result = 0;
         if (onCell && cell.Y >= FTitleOffset) {
-            info->CursorRect = cellCursorRect(cell.X, cell.Y);
+            info->CursorRect = withLines(CellRect(cell.X, cell.Y));
             TVeskColumn* column = nullptr;
             THintCell hintCell;
             String text;

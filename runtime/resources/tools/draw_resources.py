@@ -209,83 +209,112 @@ def indicator_images():
 
 
 # --- Sort markers: 16 x 16, a triangle and, for the numbered ones, a digit beside it -----------
-# Ascending points up, descending down (the small end of the order at the tip). The numbered ones
-# keep the same triangle and put the sort position in a 3 x 5 digit to its right, both
-# bottom-aligned, so that the pair stays readable at 16 x 16.
+# Ascending points up, descending down (the small end of the order at the tip). The plain
+# markers are an 11 x 6 triangle; the numbered ones a 9 x 5 triangle with the sort position in a
+# 5 x 7 digit to its right, both centred on row 8. Near-black ink, so that a marker reads at a
+# glance on the title's face colour.
 
-MARKER_DARK = (88, 88, 88)
+MARKER_DARK = (32, 32, 32)
 MARKER_PALETTE = {".": OLIVE, "#": MARKER_DARK}
 
 TRIANGLE_UP = """
-...#...
-..###..
-.#####.
-#######
+.....#.....
+....###....
+...#####...
+..#######..
+.#########.
+###########
+"""
+
+SMALL_TRIANGLE_UP = """
+....#....
+...###...
+..#####..
+.#######.
+#########
 """
 
 DIGITS = {
     1: """
-       .#.
-       ##.
-       .#.
-       .#.
-       ###
+       ..#..
+       .##..
+       ..#..
+       ..#..
+       ..#..
+       ..#..
+       .###.
        """,
     2: """
-       ##.
-       ..#
-       .#.
-       #..
-       ###
+       .###.
+       #...#
+       ....#
+       ...#.
+       ..#..
+       .#...
+       #####
        """,
     3: """
-       ##.
-       ..#
-       .#.
-       ..#
-       ##.
+       #####
+       ...#.
+       ..#..
+       ...#.
+       ....#
+       #...#
+       .###.
        """,
     4: """
-       #.#
-       #.#
-       ###
-       ..#
-       ..#
+       ...#.
+       ..##.
+       .#.#.
+       #..#.
+       #####
+       ...#.
+       ...#.
        """,
     5: """
-       ###
-       #..
-       ##.
-       ..#
-       ##.
+       #####
+       #....
+       ####.
+       ....#
+       ....#
+       #...#
+       .###.
        """,
     6: """
-       .##
-       #..
-       ###
-       #.#
-       ###
+       ..##.
+       .#...
+       #....
+       ####.
+       #...#
+       #...#
+       .###.
        """,
     7: """
-       ###
-       ..#
-       .#.
-       .#.
-       .#.
+       #####
+       ....#
+       ...#.
+       ..#..
+       .#...
+       .#...
+       .#...
        """,
     8: """
-       ###
-       #.#
-       ###
-       #.#
-       ###
+       .###.
+       #...#
+       #...#
+       .###.
+       #...#
+       #...#
+       .###.
        """,
     9: """
-       ###
-       #.#
-       ###
-       ..#
-       ##.
+       .###.
+       #...#
+       #...#
+       .####
+       ....#
+       ...#.
+       .##..
        """,
 }
 
@@ -303,14 +332,13 @@ def stamp(image, rows, left, top, palette):
 
 def marker_image(descending, digit):
     image = blank(16, 16)
-    tri = art(TRIANGLE_UP, 7, 4)
-    if descending:
-        tri = tri[::-1]
     if digit is None:
-        stamp(image, tri, 5, 6, MARKER_PALETTE)
+        tri = art(TRIANGLE_UP, 11, 6)
+        stamp(image, tri[::-1] if descending else tri, 3, 5, MARKER_PALETTE)
     else:
-        stamp(image, tri, 2, 6, MARKER_PALETTE)
-        stamp(image, art(DIGITS[digit], 3, 5), 11, 5, MARKER_PALETTE)
+        tri = art(SMALL_TRIANGLE_UP, 9, 5)
+        stamp(image, tri[::-1] if descending else tri, 0, 6, MARKER_PALETTE)
+        stamp(image, art(DIGITS[digit], 5, 7), 10, 5, MARKER_PALETTE)
     return image
 
 

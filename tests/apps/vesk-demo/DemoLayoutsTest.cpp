@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "apps/vesk-demo/DemoLayouts.h"
+#include "apps/vesk-demo/FillerMenu.h"
 #include "runtime/VeskDBLists.h"
 #include "tests/runtime/support/GridFixture.h"
 
@@ -104,6 +105,17 @@ TEST_F(DemoLayouts, TheChooserOpensFromTheFillerAndTheTitleMenus) {
     f.Grid->OnFillerClick(f.Grid);
     menu->GetItems()->GetItem(0)->OnClick(menu->GetItems()->GetItem(0));
     EXPECT_EQ(shown, 2);
+
+    // A grid whose filler button has a menu of its own gets the entry there, last.
+    TGridFixture g;
+    TPopupMenu* filler = demo::BuildFillerMenu(g.Grid);
+    const int items = filler->GetItems()->GetCount();
+    demo::AttachColumnChooser(g.Grid)->OnShow = chooser->OnShow;
+    ASSERT_EQ(filler->GetItems()->GetCount(), items + 2);
+    TMenuItem* entry = filler->GetItems()->GetItem(items + 1);
+    EXPECT_EQ(entry->GetCaption(), "Columns\u2026");
+    entry->OnClick(entry);
+    EXPECT_EQ(shown, 3);
     // The default columns became the grid's own, so a re-opened query keeps the user's choice.
     EXPECT_EQ(f.Grid->GetColumns()->GetState(), csCustomized);
     EXPECT_EQ(f.Grid->GetColumns()->GetColumn(3)->GetTitle()->GetPopupMenu(), menu);

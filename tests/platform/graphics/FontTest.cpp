@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/graphics/GdiUtils.h"
 #include "platform/graphics/GraphicsBackend.h"
 
@@ -20,6 +22,34 @@ TEST(Font, SansAtMinusElevenMeasuresThirteenPixels) {
     EXPECT_GT(tm.tmAveCharWidth, 0);
     EXPECT_GT(c->TextWidth("WWW"), c->TextWidth("iii"));
     EXPECT_EQ(c->TextWidth(""), 0);
+}
+
+// Chinese and Japanese characters have glyphs of their own: with no font for them every
+// character would come out as the same empty box.
+TEST(Font, ChineseAndJapaneseTextFindsItsGlyphs) {
+    auto draw = [](const char* text) {
+        TBitmap bmp(24, 24);
+        TCanvas* c = bmp.GetCanvas();
+        c->GetBrush()->SetColor(clWhite);
+        c->FillRect(TRect(0, 0, 24, 24));
+        c->GetFont()->SetName("MS Sans Serif");
+        c->GetFont()->SetHeight(-16);
+        c->GetFont()->SetColor(clBlack);
+        c->TextOut(2, 2, text);
+        std::vector<TColor> pixels;
+        int ink = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x) {
+                pixels.push_back(c->GetPixel(x, y));
+                ink += c->GetPixel(x, y) != clWhite;
+            }
+        EXPECT_GT(ink, 10) << text;
+        return pixels;
+    };
+    const auto sun = draw("日"), book = draw("本"), kana = draw("の"), han = draw("中");
+    EXPECT_TRUE(sun != book) << "日 and 本 drawn alike";
+    EXPECT_TRUE(kana != han) << "の and 中 drawn alike";
+    EXPECT_TRUE(sun != han) << "日 and 中 drawn alike";
 }
 
 TEST(Font, SizeAndHeightAt96Dpi) {

@@ -34,6 +34,27 @@ TEST_F(Editor, F2ShowsTheEditorOverTheCurrentCellWithItsText) {
     EXPECT_EQ(Edit()->GetSelStart(), 5);
 }
 
+// The self-drawn editor puts its text at the side its alignment asks for.
+TEST_F(Editor, TheTextFollowsTheAlignment) {
+    if (NativeEditing()) GTEST_SKIP() << "the native editor draws its own text";
+    Key(VK_F2);
+    ASSERT_TRUE(EditorShowing());
+    Integer inkLeft[2];
+    for (int right = 0; right < 2; ++right) {
+        Edit()->SetAlignment(right ? taRightJustify : taLeftJustify);
+        Edit()->Update();
+        TCanvas canvas(GetBackBuffer(Edit()->GetHandle()));
+        inkLeft[right] = Edit()->GetWidth();
+        for (Integer y = 0; y < Edit()->GetHeight(); ++y)
+            for (Integer x = 0; x < Edit()->GetWidth(); ++x)
+                if (const TColorRef c = ColorToRGB(canvas.GetPixel(x, y)); GetRValue(c) + GetGValue(c) + GetBValue(c) < 300)
+                    inkLeft[right] = std::min(inkLeft[right], x);
+    }
+    const Integer textWidth = Edit()->GetCanvas()->TextWidth("alpha");
+    EXPECT_LE(inkLeft[0], 4);
+    EXPECT_GE(inkLeft[1], Edit()->GetWidth() - textWidth - 6);
+}
+
 TEST_F(Editor, NoEditorWithoutEditingOrWithRowSelect) {
     Grid->SetOptions(Grid->GetOptions() - goEditing);
     Key(VK_F2);
@@ -187,6 +208,7 @@ public:
     void SetTextRect(const TRect&) override {}
     void SetFont(TFont*) override {}
     void SetColors(Integer, Integer) override {}
+    void SetAlignment(TAlignment) override {}
     void SetFocus() override {}
 };
 

@@ -84,6 +84,10 @@ TEST(Numbers, ConversionsAndDefaults) {
     EXPECT_EQ(StrToIntDef("", -1), -1);
     EXPECT_EQ(StrToIntDef("99999999999", -1), -1);
     EXPECT_THROW(StrToInt("x"), EConvertError);
+    int v = 0;
+    EXPECT_TRUE(TryDecimalStrToInt("-12", v));
+    EXPECT_EQ(v, -12);
+    for (const char* bad : {"$1F", "0x1F", " 1", "1 ", "+", "", "2147483648"}) EXPECT_FALSE(TryDecimalStrToInt(bad, v)) << bad;
     EXPECT_EQ(IntToStr(-5), "-5");
     EXPECT_EQ(FloatToStr(0.1), "0.1");
     EXPECT_EQ(FloatToStr(2.0), "2");

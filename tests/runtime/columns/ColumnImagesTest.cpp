@@ -55,6 +55,23 @@ TEST(ColumnCheckBoxes, WithoutAFieldTheyShowAndToggleTheRowSelection) {
     EXPECT_FALSE(f.Grid->GetBookmarks()->GetCurrentRowSelected());
 }
 
+// Only a decimal integer names an image; hexadecimal prefixes and blanks make no number.
+TEST(ColumnImages, IndexIsTheFieldsDecimalValue) {
+    TGridFixture f(1);
+    TVeskColumn* city = f.Grid->FindColumn("CITY");
+    TField* field = f.DataSet->FieldByName("CITY");
+    const struct {
+        const char* Text;
+        int Index;
+    } cases[] = {{"10", 10}, {"-2", -2}, {"$10", -1}, {"0x10", -1}, {"1e1", -1}, {"", -1}};
+    f.DataSet->Edit();
+    for (const auto& c : cases) {
+        field->SetAsString(c.Text);
+        EXPECT_EQ(city->GetImageIndex(), c.Index) << c.Text;
+    }
+    f.DataSet->Cancel();
+}
+
 TEST(ColumnImages, IndexesBitmapsAndSetterLimits) {
     TGridFixture f(2);
     TVeskColumn* id = f.Grid->FindColumn("ID");

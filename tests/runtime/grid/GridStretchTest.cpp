@@ -92,6 +92,29 @@ TEST(MasterGrids, RingOfThreeAndCycles) {
     EXPECT_EQ(g3->GetManageGrid(), g2);
 }
 
+// A new follower takes the master's settings, all of them at once; the master keeps its own.
+TEST(MasterGrids, LinkingAFollowerKeepsTheMastersSettings) {
+    TGridFixture f;
+    TVeskDBGrid* master = f.Grid;
+    master->SetIndicatorWidth(24);
+    master->SetFixedCols(1);
+    master->SetBiDiMode(bdRightToLeft);
+    auto* follower = new TVeskDBGrid(f.Form);
+    follower->SetParent(f.Form);
+    follower->SetDataSource(f.Source);
+    follower->SetMasterGrid(master);
+    for (TVeskDBGrid* g : {master, follower}) {
+        EXPECT_EQ(g->GetIndicatorWidth(), 24) << g->GetName();
+        EXPECT_EQ(g->GetFixedCols(), 1) << g->GetName();
+        EXPECT_EQ(g->GetBiDiMode(), bdRightToLeft) << g->GetName();
+    }
+    // A change made later in either grid still travels to the other.
+    follower->SetIndicatorWidth(30);
+    EXPECT_EQ(master->GetIndicatorWidth(), 30);
+    master->SetFixedCols(2);
+    EXPECT_EQ(follower->GetFixedCols(), 2);
+}
+
 TEST(MasterGrids, DestroyingAGridOfAChainLeavesTheOthersLinked) {
     for (int victim = 0; victim < 3; ++victim) {
         TGridFixture f;

@@ -48,6 +48,16 @@ TEST(CellText, StoredItemNumbers) {
     EXPECT_EQ(g.ColSetText(c, "High"), "3");
 }
 
+// A typed item number is read as it stands: blanks, hexadecimal and other non-decimal texts
+// are no number and select nothing.
+TEST(CellText, TypedItemNumbersAreDecimalTextsOnly) {
+    TVeskDBGrid g(nullptr);
+    TVeskColumn* c = PickColumn(&g, {poSelectPickText, poAcceptItemIndex, poListItemsOnly});
+    for (const char* text : {"2 ", " 2", "$2", "0x2", "2.0", ""}) EXPECT_EQ(g.ColSetText(c, text), "") << '"' << text << '"';
+    EXPECT_EQ(g.ColSetText(c, "2"), "M");
+    EXPECT_EQ(g.ColSetText(c, "+3"), "H");
+}
+
 TEST(CellText, StoredItemNumberOnAStringFieldIsRightAligned) {
     TGridFixture f;
     TVeskColumn* c = f.Grid->GetColumns()->Add();

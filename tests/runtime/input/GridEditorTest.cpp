@@ -76,6 +76,40 @@ TEST_F(GridEditor, ColumnsWithoutAnEditorNeverShowOne) {
     EXPECT_FALSE(EditorShown());
 }
 
+// Binary contents are no text: the cell shows what kind of value it holds, and no editor opens
+// on it however it is asked for.
+TEST_F(GridEditor, BlobCellsShowAPlaceholderAndOpenNoEditor) {
+    auto* ds = new TMemDataSet(F.Form);
+    ds->GetFieldDefs()->Add("ID", ftInteger);
+    ds->GetFieldDefs()->Add("DATA", ftBlob);
+    ds->CreateDataSet();
+    ds->AppendRecord({1, String("\x01\x02\xff" "AB", 5)});
+    ds->First();
+    F.Source->SetDataSet(ds);
+    F.Pump();
+    EXPECT_EQ(G->GetFieldValue(G->DataToRawColumn(1)), "(BLOB)");
+    G->SetOptions(G->GetOptions() + dgAlwaysShowEditor);
+    Click(G, Cell(1, 0));
+    EXPECT_FALSE(EditorShown());
+    Key(G, VK_F2);
+    EXPECT_FALSE(EditorShown());
+    Char(G, 'x');
+    EXPECT_FALSE(EditorShown());
+    EXPECT_EQ(ds->FieldByName("DATA")->GetAsString(), String("\x01\x02\xff" "AB", 5));
+    Click(G, Cell(0, 0));
+    EXPECT_TRUE(EditorShown());  // the other columns keep theirs
+}
+
+// The text in the editor stands where the cell showed it.
+TEST_F(GridEditor, EditorFollowsTheColumnsAlignment) {
+    Col(1)->SetAlignment(taRightJustify);
+    EXPECT_EQ(Edit(1)->GetAlignment(), taRightJustify);
+    EXPECT_EQ(Edit(2)->GetAlignment(), taLeftJustify);
+    Col(2)->SetAlignment(taCenter);
+    EXPECT_EQ(Edit(2)->GetAlignment(), taCenter);
+    EXPECT_EQ(Edit(3)->GetAlignment(), taRightJustify);  // a number field's own alignment
+}
+
 TEST_F(GridEditor, EditorTakesTheFieldsLimitAndValidCharacters) {
     TDBGridInplaceEdit* editor = Edit(1);
     EXPECT_EQ(editor->GetMaxLength(), 20);

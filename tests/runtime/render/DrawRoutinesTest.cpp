@@ -2,6 +2,7 @@
 // picture placement per mode, tiling, image-list images on mirrored canvases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "tests/runtime/render/RenderSupport.h"
@@ -74,6 +75,29 @@ TEST_F(DrawRoutines, WrapBreaksOnlyAtSpacesAndStopsAtTheLineLimit) {
         WrapTextAtSpaces(text, C, C->TextWidth(c.FitsWidthOf), c.Limit);
         EXPECT_EQ(text, c.Expected);
     }
+}
+
+// Only words too wide are split, at whole characters; wrapped at spaces, every line fits.
+TEST_F(DrawRoutines, LongWordsAreBrokenToFitAtWholeCharacters) {
+    String word;
+    for (int i = 0; i < 300; ++i) word += "é";
+    const int limit = C->TextWidth("éééééééééé");
+    String text = "ab " + word + " cd";
+    BreakLongWords(text, C, limit);
+    WrapTextAtSpaces(text, C, limit, -1);
+    String joined, line;
+    int lines = 0;
+    for (String rest = text; !rest.empty(); ++lines) {
+        CutFirstLine(rest, line);
+        EXPECT_LE(C->TextWidth(line), limit) << line;
+        EXPECT_EQ(Utf8Encode(Utf8Decode(line)), line);  // no character cut in two
+        joined += line;
+    }
+    EXPECT_GE(lines, 30);
+    EXPECT_EQ(joined, "ab" + word + "cd");
+    String fits = "one two";
+    BreakLongWords(fits, C, std::max(C->TextWidth("one"), C->TextWidth("two")));
+    EXPECT_EQ(fits, "one two");  // words that fit are left to the wrapping at spaces
 }
 
 TEST_F(DrawRoutines, EllipsisKeepsTheTextWithinTheWidth) {

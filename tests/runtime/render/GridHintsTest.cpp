@@ -157,6 +157,29 @@ TEST_F(GridHints, HeaderRowsAndTheCaptionBelowThem) {
     EXPECT_EQ(Calls.back().Index, -1);
 }
 
+// The title of an expanded object column spans its children: its hint covers that whole span,
+// so that it stays while the mouse moves over it.
+TEST(GridObjectHints, ExpandedParentTitleHintCoversItsSpan) {
+    TGridFixture f(0, false);
+    f.Source->SetDataSet(AddressDataSet(f.Form));
+    f.Pump();
+    TVeskDBGrid* g = f.Grid;
+    TVeskColumn* parent = g->FindColumn("ADDR");
+    parent->GetTitle()->SetHint("Address");
+    TVeskColumn* master = nullptr;
+    TRect span = g->CalcTitleRect(g->FindColumn("ADDR.CITY"), 0, master);
+    ASSERT_EQ(master, parent);
+    span.Right += g->GetColLineWidth();
+    span.Bottom += g->GetRowLineWidth();
+    for (const TPoint p : {TPoint{span.Left + 3, span.Top + 3}, Center(span), TPoint{span.Right - 4, span.Bottom - 3}}) {
+        const THintAnswer a = Ask(g, p);
+        EXPECT_EQ(a.Result, 0);
+        EXPECT_EQ(a.Info.HintStr, "Address");
+        EXPECT_EQ(a.Info.CursorRect, span) << p.X;
+        EXPECT_TRUE(PtInRect(a.Info.CursorRect, p));
+    }
+}
+
 TEST_F(GridHints, TooltipShowsOnlyForCutText) {
     TVeskColumn* name = G->FindColumn("NAME");
     name->SetWidth(200);
@@ -236,6 +259,24 @@ TEST_F(GridHints, TooltipPlacementAndFixedWidth) {
     r = TooltipSize(a.Info);
     ASSERT_LT(r.Height(), tall.Height());
     EXPECT_EQ(a.Info.HintPos.Y, G->ClientToScreen({0, tall.Bottom - r.Height() - 2 - 1}).Y);
+}
+
+// One very long word: the tooltip is no wider than the work area and shows it on many lines.
+TEST_F(GridHints, TooltipOfALongWordFitsTheWorkArea) {
+    TVeskColumn* name = G->FindColumn("NAME");
+    G->OnColGetText = [name](TVeskColumn* Column, String& Text, TTextKind) {
+        if (Column == name) Text = String(3000, 'w');
+    };
+    for (TToolTipsWidth width : {ttAutoWidth, ttFixedWidth}) {
+        name->SetToolTipsWidth(width);
+        name->SetWidth(width == ttFixedWidth ? 3 * Screen->GetWidth() : 60);
+        F.Pump();
+        const THintAnswer a = Ask(G, {Cell("NAME", 1).Left + 5, Center(Cell("NAME", 1)).Y});
+        ASSERT_EQ(a.Result, 0) << width;
+        const TRect r = TooltipSize(a.Info);
+        EXPECT_LE(r.Width(), Screen->GetWorkAreaWidth()) << width;
+        EXPECT_GT(r.Height(), 5 * G->GetCanvas()->TextHeight("W")) << width;
+    }
 }
 
 TEST_F(GridHints, DataHintsAndIndicator) {

@@ -162,17 +162,7 @@ TEST(GridTitles, PressedTitleContentMovesOnePixel) {
 TEST(GridTitles, ObjectColumnTitlesStackAndExpandButtonHitTest) {
     Application->Initialize(0, nullptr);
     TGridFixture f(0, false);
-    auto* ds = new TMemDataSet(f.Form);
-    TFieldDefs* defs = ds->GetFieldDefs();
-    defs->Add("ID", ftInteger);
-    TFieldDef* addr = defs->Add("ADDR", ftADT);
-    addr->GetChildDefs()->Add("CITY", ftString, 20);
-    addr->GetChildDefs()->Add("ZIP", ftString, 6);
-    ds->SetObjectView(true);
-    ds->CreateDataSet();
-    ds->AppendRecord({1, VarArrayOf({"Oslo", "0150"})});
-    ds->First();
-    f.Source->SetDataSet(ds);
+    f.Source->SetDataSet(AddressDataSet(f.Form));
     f.Pump();
     TVeskDBGrid* g = f.Grid;
     ASSERT_EQ(g->GetTitleOffset(), 2);

@@ -10,6 +10,20 @@ const std::vector<TPersonRow>& PeopleRows() {
     return rows;
 }
 
+TMemDataSet* AddressDataSet(TComponent* Owner) {
+    auto* ds = new TMemDataSet(Owner);
+    TFieldDefs* defs = ds->GetFieldDefs();
+    defs->Add("ID", ftInteger);
+    TFieldDef* addr = defs->Add("ADDR", ftADT);
+    addr->GetChildDefs()->Add("CITY", ftString, 20);
+    addr->GetChildDefs()->Add("ZIP", ftString, 6);
+    ds->SetObjectView(true);
+    ds->CreateDataSet();
+    ds->AppendRecord({1, VarArrayOf({"Oslo", "0150"})});
+    ds->First();
+    return ds;
+}
+
 TGridFixture::TGridFixture(int Rows, bool Open) {
     Application->Initialize(0, nullptr);
     Form = new TForm(Application);

@@ -18,6 +18,9 @@ struct TPersonRow {
 };
 const std::vector<TPersonRow>& PeopleRows();
 
+// An object-view dataset of one record: ID, ADDR (CITY, ZIP) = 1, (Oslo, 0150).
+TMemDataSet* AddressDataSet(TComponent* Owner);
+
 class TGridFixture {
 public:
     // Rows: how many people records (cycling through PeopleRows); the form is 400×300 and shown
