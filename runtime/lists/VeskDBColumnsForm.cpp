@@ -183,8 +183,10 @@ void TVeskDBColumnsForm::MoveSelectedItem(int Index) {
     SelectItem(Index, true);
 }
 
-void TVeskDBColumnsForm::ColumnsListDragOver(TObject* Sender, TObject* Source, Integer X, Integer Y, bool& Accept) {
+void TVeskDBColumnsForm::ColumnsListDragOver(TObject* Sender, TObject* Source, Integer X, Integer Y,
+                                             TDragState State, bool& Accept) {
     (void)Sender;
+    (void)State;
     Accept = false;
     if (!FOptions.Contains(coAllowMoving) || Source != ColumnsList) return;
     const int target = ColumnsList->ItemAtPos({X, Y}, true);

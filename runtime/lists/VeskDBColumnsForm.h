@@ -64,7 +64,7 @@ public:
     void FormConstrainedResize(TObject* Sender, Integer& MinWidth, Integer& MinHeight, Integer& MaxWidth,
                                Integer& MaxHeight);
     void ColumnsListDragDrop(TObject* Sender, TObject* Source, Integer X, Integer Y);
-    void ColumnsListDragOver(TObject* Sender, TObject* Source, Integer X, Integer Y, bool& Accept);
+    void ColumnsListDragOver(TObject* Sender, TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept);
     void ColumnsListKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
     void SettingsChanged(TObject* Sender);
     void ApplyButtonClick(TObject* Sender);

@@ -351,7 +351,7 @@ TEST_F(ColumnsChooser, FixedColumnsCannotBeDraggedButShiftUpPassesThem) {
             list->SetItemIndex(From);
             bool accept = true;
             const TPoint p = ItemCentre(form, To);
-            form->ColumnsListDragOver(list, list, p.X, p.Y, accept);
+            form->ColumnsListDragOver(list, list, p.X, p.Y, dsDragMove, accept);
             return accept;
         };
         EXPECT_TRUE(accepts(2, 3));
@@ -359,7 +359,7 @@ TEST_F(ColumnsChooser, FixedColumnsCannotBeDraggedButShiftUpPassesThem) {
         EXPECT_FALSE(accepts(0, 3));  // a fixed column itself
         EXPECT_FALSE(accepts(3, 3));  // onto itself
         bool other = true;
-        form->ColumnsListDragOver(list, form->OKButton, ItemCentre(form, 3).X, ItemCentre(form, 3).Y, other);
+        form->ColumnsListDragOver(list, form->OKButton, ItemCentre(form, 3).X, ItemCentre(form, 3).Y, dsDragMove, other);
         EXPECT_FALSE(other);
 
         // A drop moves the item with its check mark and selects it there.
@@ -377,6 +377,30 @@ TEST_F(ColumnsChooser, FixedColumnsCannotBeDraggedButShiftUpPassesThem) {
     });
     EXPECT_EQ(GridColumns(), "ID (AMOUNT) NAME CITY");
     EXPECT_EQ(F.Grid->GetFixedCols(), 2);
+}
+
+TEST_F(ColumnsChooser, DraggingWithTheMouseReordersAndAutomaticUpdateWritesAtOnce) {
+    D->SetOptions({coAutoUpdate, coAllowMoving, coMarkVisibleCols, coShowEmptyCols});
+    int applied = 0;
+    D->OnApply = [&](TObject*) { ++applied; };
+    EXPECT_TRUE(Run([&](TVeskDBColumnsForm* form) {
+        TCheckListBox* list = form->ColumnsList;
+        auto mouse = [&](UINT Msg, int Item) {
+            // The press goes to the list; the drag's own window holds the capture after it.
+            const TPoint screen = list->ClientToScreen(ItemCentre(form, Item));
+            SetCursorPos(screen);
+            HWND to = GetCapture() ? GetCapture() : list->GetHandle();
+            SendMessage(to, Msg, Msg == WM_LBUTTONUP ? 0 : MK_LBUTTON, PointToLParam(ScreenToClient(to, screen)));
+        };
+        mouse(WM_LBUTTONDOWN, 3);  // AMOUNT, past the threshold onto ID
+        mouse(WM_MOUSEMOVE, 2);
+        mouse(WM_MOUSEMOVE, 0);
+        mouse(WM_LBUTTONUP, 0);
+        EXPECT_EQ(Listed(form), "AMOUNT+ | ID+ | NAME+ | CITY+");
+        EXPECT_EQ(list->GetItemIndex(), 0);
+        EXPECT_EQ(GridColumns(), "AMOUNT ID NAME CITY");
+        EXPECT_EQ(applied, 1);
+    }));
 }
 
 TEST_F(ColumnsChooser, TheFormGoesAfterEveryRunEvenWhenAHandlerFails) {
