@@ -142,7 +142,7 @@ protected:
             auto* form = dynamic_cast<TVeskDBColumnsForm*>(Sender);
             ASSERT_NE(form, nullptr);
             While(form);
-            if (form->GetModalResult() == mrNone) form->SetModalResult(Result);
+            if (Result != mrNone && form->GetModalResult() == mrNone) form->SetModalResult(Result);
         };
         return D->Execute();
     }
@@ -302,6 +302,30 @@ TEST_F(ColumnsChooser, OkWritesTheGridCancelDoesNot) {
     }));
     EXPECT_EQ(GridColumns(), "NAME (ID) CITY AMOUNT");
     EXPECT_EQ(applied, 1);
+}
+
+TEST_F(ColumnsChooser, EnterConfirmsAndEscCancelsOrConfirmsWithoutACancelButton) {
+    const struct {
+        Word Key;
+        TVeskDBColumnsOptions Options;
+        bool Confirmed;
+    } cases[] = {
+        {VK_RETURN, DefaultVeskDBColumnsOptions, true},
+        {VK_ESCAPE, DefaultVeskDBColumnsOptions, false},
+        {VK_ESCAPE, DefaultVeskDBColumnsOptions - coCancelButton, true},  // OK answers Esc
+    };
+    for (const auto& c : cases) {
+        D->SetOptions(c.Options);
+        F.Grid->GetColumns()->GetColumn(0)->SetVisible(true);
+        const bool confirmed = Run(
+            [&](TVeskDBColumnsForm* form) {
+                form->ColumnsList->SetChecked(0, false);
+                PostMessage(form->ColumnsList->GetHandle(), WM_KEYDOWN, c.Key, 1);
+            },
+            mrNone);
+        EXPECT_EQ(confirmed, c.Confirmed) << c.Key;
+        EXPECT_EQ(GridColumns(), c.Confirmed ? "(ID) NAME CITY AMOUNT" : "ID NAME CITY AMOUNT") << c.Key;
+    }
 }
 
 TEST_F(ColumnsChooser, CancelAfterApplyKeepsWhatApplyWrote) {
