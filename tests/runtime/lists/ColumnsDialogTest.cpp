@@ -120,6 +120,15 @@ TEST(ColumnsDialog, OnlyChangedPropertiesAreStoredAndReadBackInOrder) {
     EXPECT_EQ(back.GetButtonsTitles(), "Yes;No;Try;Why");
     EXPECT_EQ(back.GetBorderStyle(), bsNone);
     EXPECT_EQ(back.GetOptions(), (TVeskDBColumnsOptions{coAutoUpdate, coShowHeaders}));
+
+    // On a form, the grid is written by name and found again when the form is read.
+    d->SetDBGrid(f.Grid);
+    f.Grid->SetName("Grid");
+    std::unique_ptr<TComponent> form(ReadComponentText(WriteComponentText(f.Form), nullptr));
+    auto* chooser = dynamic_cast<TVeskDBColumnsDialog*>(form->FindComponent("Chooser"));
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->GetDBGrid(), form->FindComponent("Grid"));
+    EXPECT_EQ(chooser->GetTitle(), "Pick");
 }
 
 TEST(ColumnsDialog, ForgetsADestroyedGrid) {
