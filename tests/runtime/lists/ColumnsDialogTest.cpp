@@ -436,6 +436,20 @@ TEST_F(ColumnsChooser, DraggingWithTheMouseReordersAndAutomaticUpdateWritesAtOnc
     }));
 }
 
+TEST_F(ColumnsChooser, WithoutAGridTheListIsEmptyAndOkChangesNothing) {
+    D->SetDBGrid(nullptr);
+    D->SetOptions(D->GetOptions() + coApplyButton);
+    int applied = 0;
+    D->OnApply = [&](TObject*) { ++applied; };
+    EXPECT_TRUE(Run([&](TVeskDBColumnsForm* form) {
+        EXPECT_EQ(form->ColumnsList->GetCount(), 0);
+        EXPECT_EQ(form->ColumnsList->GetClientHeight(), 4 * 13);  // room for MinimumCount items
+        form->ApplyButton->Click();
+    }));
+    EXPECT_EQ(applied, 2);  // Apply and OK still report, with nothing written
+    EXPECT_EQ(GridColumns(), "ID NAME CITY AMOUNT");
+}
+
 TEST_F(ColumnsChooser, TheFormGoesAfterEveryRunEvenWhenAHandlerFails) {
     const int before = Application->GetComponentCount();
     Run([&](TVeskDBColumnsForm* form) { EXPECT_EQ(form->GetOwner(), Application); });
