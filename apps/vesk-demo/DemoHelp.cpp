@@ -5,8 +5,10 @@
 namespace vesk::demo {
 
 const char* const kUsage =
-    "usage: vesk-demo [--rows N] [--db FILE [--sql \"SELECT ...\"]] [--pg CONNINFO [--sql \"SELECT ...\"]]\n"
-    "                 [--screenshot FILE.png]\n";
+    "usage: vesk-demo [--rows N] [--db FILE [--sql \"SELECT ...\"]] [--pg CONNINFO [--sql \"SELECT ...\"]]
+"
+    "                 [--screenshot FILE.png] [--reset-layout]
+";
 
 void PrintHelp(std::FILE* To) {
     std::fprintf(To,
@@ -20,9 +22,12 @@ void PrintHelp(std::FILE* To) {
                  "  --sql \"SELECT ...\"    the query to show (with --db: default the database's tables;\n"
                  "                        with --pg: default SELECT * FROM orders)\n"
                  "  --screenshot FILE.png draws the window offscreen into a PNG and exits\n"
+                 "  --reset-layout        starts with the default columns; the layout saved on closing\n"
+                 "                        (in ~/.config/vesk-grid, one file per database and query) is not read\n"
                  "  --help                this text\n\n"
                  "In the window: click a title to sort by it (again for descending, Ctrl+click adds a column),\n"
-                 "the button above the row markers opens a menu, Shift/Ctrl+click selects rows. Results of\n"
+                 "the button above the row markers opens a menu (Columns... shows, hides and reorders columns),\n"
+                 "a right click on a title offers the same, Shift/Ctrl+click selects rows. Results of\n"
                  "one table can be edited in place (Insert adds a row, Ctrl+Delete deletes); the line at the\n"
                  "bottom says whether the result on screen can be edited, and why not.\n",
                  kUsage, SampleDatabaseFolder().c_str());
