@@ -5,10 +5,8 @@
 namespace vesk::demo {
 
 const char* const kUsage =
-    "usage: vesk-demo [--rows N] [--db FILE [--sql \"SELECT ...\"]] [--pg CONNINFO [--sql \"SELECT ...\"]]
-"
-    "                 [--screenshot FILE.png] [--reset-layout]
-";
+    "usage: vesk-demo [--rows N] [--db FILE [--sql \"SELECT ...\"]] [--pg CONNINFO [--sql \"SELECT ...\"]]\n"
+    "                 [--screenshot FILE.png] [--reset-layout]\n";
 
 void PrintHelp(std::FILE* To) {
     std::fprintf(To,

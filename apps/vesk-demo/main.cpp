@@ -135,6 +135,7 @@ public:
             pg->SetConnectionString(Options.Pg);
             Query = pg;
             Sql = pg->GetSQL();
+            Where = Options.Pg;
         } else {
             auto* sqlite = new TSQLiteQuery(Form);
             sqlite->SetDatabase(Options.Database.empty()
@@ -142,6 +143,7 @@ public:
                                     : Options.Database);
             Query = sqlite;
             Sql = sqlite->GetSQL();
+            Where = sqlite->GetDatabase();
         }
         Source = new TDataSource(Form);
         Source->SetDataSet(Query);
@@ -175,7 +177,7 @@ public:
         demo::BuildFillerMenu(Grid);
         demo::AttachColumnChooser(Grid);
         // a picture shows the defaults, whatever the user saved
-        if (Options.Screenshot.empty()) LayoutPath = demo::LayoutFilePath(Query->GetDatabase(), Query->GetSQL()->GetText());
+        if (Options.Screenshot.empty()) LayoutPath = demo::LayoutFilePath(Where, Sql->GetText());
         if (!Options.ResetLayout) demo::RestoreLayout(Grid, LayoutPath);
     }
 
@@ -200,6 +202,7 @@ public:
     TForm* Form;
     TDataSet* Query;
     TStrings* Sql;  // the query's statement, which sorting rewrites
+    String Where;   // the database file or the server's connection string
     TDataSource* Source;
     TVeskDBGrid* Grid;
 };
