@@ -1024,8 +1024,19 @@ void TWinControl::CreateWnd() {
     UpdateImeState();
 }
 
+namespace {
+bool IsDesignMessage(TWinControl* Control, TMessage& Message) {
+    TCustomForm* form = GetParentForm(Control);
+    IDesignerHook* designer = form ? form->GetDesigner() : nullptr;
+    return designer && designer->IsDesignMsg(Control, Message);
+}
+}  // namespace
+
 void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
-    FHandle = CreateWindowEx(Params, [this](TMessage& m) { WindowProc(m); }, this);
+    FHandle = CreateWindowEx(Params, [this](TMessage& m) {
+        if (FComponentState.Contains(csDesigning) && IsDesignMessage(this, m)) return;
+        WindowProc(m);
+    }, this);
 }
 
 void TWinControl::DestroyHandle() {

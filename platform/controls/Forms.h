@@ -102,6 +102,10 @@ public:
     // Made by ManualFloat to hold a floating control.
     bool FFloatHost = false;
 
+    // The designer of a form being designed (not owned).
+    IDesignerHook* GetDesigner() const { return FDesigner; }
+    void SetDesigner(IDesignerHook* Value) { FDesigner = Value; }
+
 protected:
     void CreateParams(TCreateParams& Params) override;
     void Dispatch(TMessage& Message) override;
@@ -131,6 +135,7 @@ protected:
     TModalResult FModalResult = mrNone;
     bool FCreated = false;
     bool FShownOnce = false;
+    IDesignerHook* FDesigner = nullptr;
 };
 
 class TForm : public TCustomForm {
