@@ -107,6 +107,11 @@ public:
     void SetDesigner(IDesignerHook* Value) { FDesigner = Value; }
 
 protected:
+    // Reads the form resources of the form's classes that no constructor has read yet (see
+    // FormResources.h); a form class with a resource calls it last in its constructor.
+    void ReadFormResource();
+    const TClassInfo* FResourceClass = nullptr;
+
     void CreateParams(TCreateParams& Params) override;
     void Dispatch(TMessage& Message) override;
     void Loaded() override;
