@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "platform/classes/Collection.h"
+#include "platform/controls/Controls.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/ResStrings.h"
 #include "platform/rtl/SysUtils.h"
@@ -480,4 +481,33 @@ void GetComponentProperties(const TDesignerSelections& Components, TPropKinds Fi
     }
 }
 
+}  // namespace vesk
+
+// --- the environment's own registrations -----------------------------------------------------
+namespace vesk {
+namespace {
+struct TStandardRegistrations {
+    TStandardRegistrations() {
+        for (const char* name : {"Color", "FixedColor"})
+            RegisterPropertyEditor(IntegerType(), nullptr, name, PropertyEditorClass<TColorProperty>());
+        const TClassInfo* control = TControl::StaticClass();
+        RegisterPropertiesInCategory("Layout", control,
+                                     {"Left", "Top", "Width", "Height", "Align", "Anchors", "Constraints", "AutoSize"});
+        RegisterPropertiesInCategory("Visual", control,
+                                     {"Caption", "Color", "Font", "Visible", "Cursor", "BorderStyle", "ParentColor",
+                                      "ParentFont", "Ctl3D", "ParentCtl3D"});
+        RegisterPropertiesInCategory("Help and Hints", control,
+                                     {"Hint", "ShowHint", "ParentShowHint", "HelpContext"});
+        RegisterPropertiesInCategory("Drag, Drop and Docking", control,
+                                     {"DragCursor", "DragKind", "DragMode", "OnDragDrop", "OnDragOver", "OnEndDrag",
+                                      "OnStartDrag"});
+        RegisterPropertiesInCategory("Input", control,
+                                     {"Enabled", "ImeMode", "ImeName", "TabStop", "TabOrder", "OnClick", "OnDblClick",
+                                      "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp"});
+        RegisterPropertiesInCategory("Locale", control, {"BiDiMode", "ParentBiDiMode"});
+        RegisterPropertiesInCategory("Linkage", nullptr, {"DataSource", "DataSet", "PopupMenu"});
+    }
+};
+const TStandardRegistrations kStandardRegistrations;
+}  // namespace
 }  // namespace vesk

@@ -151,18 +151,89 @@ std::unique_ptr<TFormDesigner> TFormDesigner::Open(const String& Data) {
     TComponent* root = ci->NewComponent(nullptr);
     auto designer = std::make_unique<TFormDesigner>(root, true);
     root->SetName(name);
-    ReadComponentText(text, root);
+    // The designed form has none of the methods its events name: the designer keeps the names.
+    TStringStream binary(ObjectTextToBinary(text));
+    TReader reader(&binary);
+    reader.OnError = [](TReader*, const String&, bool& Handled) { Handled = true; };
+    reader.ReadRootComponent(root);
     designer->HookAll();
+    designer->ReadMethodNames(text);
     designer->FModified = false;
     return designer;
 }
 
-String TFormDesigner::SaveText() { return WriteComponentText(FRoot); }
+namespace {
+const std::regex& EventLine() {
+    static const std::regex re(R"(^\s*(On[A-Za-z0-9_]*)\s*=\s*([A-Za-z_][A-Za-z0-9_]*)\s*$)");
+    return re;
+}
+}  // namespace
 
-String TFormDesigner::SaveBinary() {
-    TStringStream binary;
-    binary.WriteComponent(FRoot);
-    return binary.GetDataString();
+void TFormDesigner::ReadMethodNames(const String& Text) {
+    // The objects the lines are in; collection items count as nothing of their own.
+    std::vector<TPersistent*> stack;
+    std::smatch m;
+    for (const String& line : SplitLines(Text)) {
+        const String t = Trim(line);
+        if (std::regex_search(line, m, ObjectHeader())) {
+            stack.push_back(stack.empty() ? FRoot : static_cast<TPersistent*>(GetComponent(String(m[3]))));
+        } else if (t == "item") {
+            stack.push_back(nullptr);
+        } else if (t == "end" || t == "end>") {
+            if (!stack.empty()) stack.pop_back();
+        } else if (!stack.empty() && stack.back() && std::regex_match(line, m, EventLine())) {
+            if (const TPropInfo* p = vesk::GetPropInfo(stack.back(), String(m[1])); p && p->Kind == pkMethod)
+                SetMethodName(stack.back(), p, String(m[2]));
+        }
+    }
+}
+
+String TFormDesigner::SaveText() {
+    // Events are written by name after each object's header line.
+    std::vector<String> lines = SplitLines(WriteComponentText(FRoot));
+    String out;
+    std::smatch m;
+    bool first = true;
+    for (const String& line : lines) {
+        if (line.empty() && &line == &lines.back()) break;
+        out += line + "\n";
+        if (!std::regex_search(line, m, ObjectHeader())) continue;
+        TPersistent* owner = first ? FRoot : GetComponent(String(m[3]));
+        first = false;
+        for (const auto& [key, method] : FMethods)
+            if (key.first == owner)
+                if (const TPropInfo* p = vesk::GetPropInfo(owner, key.second))
+                    out += String(m[1]) + "  " + p->Name + " = " + method + "\n";
+    }
+    return out;
+}
+
+String TFormDesigner::SaveBinary() { return ObjectTextToBinary(SaveText()); }
+
+TComponent* TFormDesigner::CreateComponent(const TClassInfo* Class, TWinControl* Parent, const TRect& Bounds) {
+    if (!Class || !Class->NewComponent) throw EComponentError(Format("Cannot create a component of class %s", Class ? Class->Name : "?"));
+    TComponent* c = Class->NewComponent(FRoot);
+    try {
+        c->SetName(UniqueName(Class->Name));
+        if (auto* control = dynamic_cast<TControl*>(c)) {
+            TWinControl* parent = Parent ? Parent : dynamic_cast<TWinControl*>(FRoot);
+            if (!Bounds.IsEmpty()) control->SetBoundsRect(Bounds);
+            else if (Bounds.Left || Bounds.Top) control->SetBounds(Bounds.Left, Bounds.Top, control->GetWidth(), control->GetHeight());
+            if (control->GetWidth() <= 0 || control->GetHeight() <= 0)
+                control->SetBounds(control->GetLeft(), control->GetTop(), 100, 25);
+            if (control->GetControlStyle().Contains(csSetCaption) && control->GetCaption().empty())
+                control->SetCaption(c->GetName());
+            control->SetParent(parent);
+        }
+    } catch (...) {
+        c->Free();
+        throw;
+    }
+    Hook(c);
+    DesignNotifyItemInserted(this, c);
+    Modified();
+    SelectComponent(c);
+    return c;
 }
 
 void TFormDesigner::Hook(TComponent* Component) {

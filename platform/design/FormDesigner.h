@@ -27,7 +27,8 @@ public:
     static std::unique_ptr<TFormDesigner> NewForm(const TClassInfo* FormClass = nullptr);
     // A form from a form file's contents, text or binary; EReadError when it does not read.
     static std::unique_ptr<TFormDesigner> Open(const String& Data);
-    // The form as text (the form file format) or as the binary component stream.
+    // The form as text (the form file format) or as the binary component stream; events are
+    // written with the handler names the designer holds.
     String SaveText();
     String SaveBinary();
 
@@ -78,6 +79,8 @@ private:
     void Hook(TComponent* Component);
     void HookAll();
     void ComponentGone(TComponent* Component);
+    // The handler names the events of a form file name.
+    void ReadMethodNames(const String& Text);
     // The selected components that are written to the clipboard: not the root, and not a
     // control whose parent is selected too (it goes with its parent).
     std::vector<TComponent*> ClipboardSet();

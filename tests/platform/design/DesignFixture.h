@@ -10,6 +10,7 @@
 #include "platform/design/DesignWindows.h"
 #include "platform/design/FormDesigner.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace vesk::test {
 

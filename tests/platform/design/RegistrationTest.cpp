@@ -23,8 +23,8 @@ TEST(Registration, MostSpecificPropertyEditorWins) {
     RegisterPropertyEditor(IntegerType(), TSample::StaticClass(), "", Marked<2>());               // class
     RegisterPropertyEditor(IntegerType(), TSampleChild::StaticClass(), "", Marked<3>());          // derived class
     RegisterPropertyEditor(IntegerType(), TSample::StaticClass(), "Count", Marked<4>());          // class and name
-    RegisterPropertyEditor(IntegerType(), TSample::StaticClass(), "Letter", Marked<5>());
-    RegisterPropertyEditor(IntegerType(), TSample::StaticClass(), "Letter", Marked<6>());         // later
+    RegisterPropertyEditor(IntegerType(), TSample::StaticClass(), "Color", Marked<5>());
+    RegisterPropertyEditor(IntegerType(), TSample::StaticClass(), "Color", Marked<6>());          // later
     RegisterPropertyEditor(StringType(), TSampleChild::StaticClass(), "Count", Marked<7>());      // wrong type
 
     struct TCase {
@@ -33,9 +33,9 @@ TEST(Registration, MostSpecificPropertyEditorWins) {
         TPropertyEditorClass Expected;
     } cases[] = {
         {TSampleChild::StaticClass(), "Count", Marked<4>()},  // the name beats the derived class
-        {TSampleChild::StaticClass(), "Color", Marked<3>()},  // derived class beats base
-        {TSample::StaticClass(), "Color", Marked<2>()},
-        {TSample::StaticClass(), "Letter", Marked<6>()},      // later beats earlier
+        {TSampleChild::StaticClass(), "Letter", Marked<3>()},  // derived class beats base
+        {TSample::StaticClass(), "Letter", Marked<2>()},
+        {TSample::StaticClass(), "Color", Marked<6>()},        // later beats earlier (and the colour editor)
         {TOther::StaticClass(), "Count", Marked<1>()},        // only the class-less one fits
     };
     for (const TCase& c : cases) {
