@@ -52,6 +52,8 @@
 // lambda to an event unbinds it from any method name; SetMethodProp binds by method.
 #pragma once
 
+#include <any>
+#include <typeinfo>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -163,6 +165,11 @@ public:
     const std::type_info* EventSignature = nullptr;
     std::function<TMethod(TObject*)> GetMethod;
     std::function<void(TObject*, const TMethod&)> SetMethod;
+    // The same events with any handler: it travels as a std::any holding the event's own
+    // std::function type (EventType).
+    const std::type_info* EventType = nullptr;
+    std::function<std::any(TObject*)> GetEvent;
+    std::function<void(TObject*, const std::any&)> SetEvent;
 
     bool IsReadOnly() const;
     bool IsStoredFor(TObject* Instance) const { return StoredFn ? StoredFn(Instance) : Stored; }
@@ -401,12 +408,21 @@ public:
         return TPropBuilder<T>(ObjectLike(Name, pkComponent, Get, Set));
     }
     TPropBuilder<T> Event(const char* Name) { return TPropBuilder<T>(Add(New(Name, pkMethod))); }
-    // An event member (a std::function): streamed as the name of the method it is bound to.
+    // An event member (a std::function, which may be declared by a base class): streamed as the
+    // name of the method it is bound to.
     template <typename C, typename F>
     TPropBuilder<T> Event(const char* Name, F C::*Member) {
+        static_assert(std::is_base_of_v<C, T>, "the event must be a member of the class or a base");
         using Sig = typename detail::FunctionSignature<F>::type;
         auto p = New(Name, pkMethod);
         p->EventSignature = &typeid(Sig);
+        p->EventType = &typeid(F);
+        p->GetEvent = [Member](TObject* o) { return std::any(static_cast<T*>(o)->*Member); };
+        p->SetEvent = [Member](TObject* o, const std::any& v) {
+            if (!v.has_value()) static_cast<T*>(o)->*Member = nullptr;
+            else if (const F* e = std::any_cast<F>(&v)) static_cast<T*>(o)->*Member = *e;
+            else throw EPropertyError("Invalid property value");
+        };
         p->GetMethod = [Member](TObject* o) -> TMethod {
             const auto* bound = (static_cast<T*>(o)->*Member).template target<detail::TBoundMethod<Sig>>();
             return bound ? TMethod{bound->Data, bound->Code} : TMethod{};
