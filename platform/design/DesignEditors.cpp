@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "platform/classes/Collection.h"
+#include "platform/classes/Strings.h"
 #include "platform/controls/Controls.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/ResStrings.h"
@@ -299,6 +300,26 @@ void TClassProperty::GetProperties(const TGetPropProc& Proc) {
     GetComponentProperties(subs, tkProperties, Designer(), Proc);
 }
 
+TPropertyAttributes TStringsProperty::GetAttributes() { return {paMultiSelect, paRevertable}; }
+bool TStringsProperty::AllEqual() {
+    for (int i = 1; i < PropCount(); ++i)
+        if (GetValueAt(i) != GetValueAt(0)) return false;
+    return true;
+}
+String TStringsProperty::GetValueAt(int Index) const {
+    auto* list = dynamic_cast<TStrings*>(GetObjectValueAt(Index));
+    if (!list) return String();
+    String text;
+    for (int i = 0; i < list->GetCount(); ++i) text += (i ? " " : "") + list->Get(i);
+    return text;
+}
+String TStringsProperty::GetValue() { return GetValueAt(0); }
+void TStringsProperty::SetValue(const String& Value) {
+    for (int i = 0; i < PropCount(); ++i)
+        if (auto* list = dynamic_cast<TStrings*>(GetObjectValueAt(i))) list->SetText(Value);
+    Modified();
+}
+
 TPropertyAttributes TCollectionProperty::GetAttributes() { return {paDialog, paReadOnly}; }
 void TCollectionProperty::Edit() {
     auto* collection = dynamic_cast<TCollection*>(GetObjectValue());
@@ -447,6 +468,8 @@ TPropertyEditorClass DefaultPropertyEditor(const TPropInfo* Prop) {
     case pkClass:
         if (Prop->PropClass && Prop->PropClass->InheritsFrom(TCollection::StaticClass()))
             return PropertyEditorClass<TCollectionProperty>();
+        if (Prop->PropClass && Prop->PropClass->InheritsFrom(TStrings::StaticClass()))
+            return PropertyEditorClass<TStringsProperty>();
         return PropertyEditorClass<TClassProperty>();
     case pkComponent: return PropertyEditorClass<TComponentProperty>();
     case pkMethod: return PropertyEditorClass<TMethodProperty>();

@@ -185,6 +185,20 @@ public:
     void GetProperties(const TGetPropProc& Proc) override;
 };
 
+// A string list (a query's SQL): its lines shown on one line, and a text typed there becomes
+// its only line.
+class TStringsProperty : public TClassProperty {
+public:
+    using TClassProperty::TClassProperty;
+    TPropertyAttributes GetAttributes() override;
+    bool AllEqual() override;
+    String GetValue() override;
+    void SetValue(const String& Value) override;
+
+private:
+    String GetValueAt(int Index) const;
+};
+
 // A collection: edited in the environment's collection editor.
 class TCollectionProperty : public TClassProperty {
 public:

@@ -196,6 +196,13 @@ String TFormDesigner::SaveText() {
     bool first = true;
     for (const String& line : lines) {
         if (line.empty() && &line == &lines.back()) break;
+        // The designer shows the form it designs; that says nothing about the form itself.
+        if (line == "  Visible = True" && !first) {
+            bool rootLevel = true;
+            for (const String* l = &lines.front(); l != &line && rootLevel; ++l)
+                rootLevel = !StartsStr("  object ", *l);
+            if (rootLevel) continue;
+        }
         out += line + "\n";
         if (!std::regex_search(line, m, ObjectHeader())) continue;
         TPersistent* owner = first ? FRoot : GetComponent(String(m[3]));
