@@ -273,29 +273,37 @@ bool TDesignSurface::KeyDown(Word Key) {
 }
 
 void TDesignSurface::UpdateHandles() {
-    for (TGrabHandle* h : FHandles) h->Free();
-    FHandles.clear();
     const auto controls = SelectedControls();
     const bool single = controls.size() == 1;
     TCustomForm* form = Form();
-    if (!form) return;
-    // On the form itself, above every control: a control that goes takes no handle with it.
+    // Where the handles go, on the form itself above every control: a control that goes takes
+    // no handle with it.
+    std::vector<std::pair<int, TRect>> spots;
     for (TControl* c : controls) {
         TWinControl* parent = c->GetParent();
-        if (!parent || !c->GetVisible()) continue;
+        if (!form || !parent || !c->GetVisible()) continue;
         const TPoint o = form->ScreenToClient(parent->ClientToScreen({c->GetLeft(), c->GetTop()}));
         const TRect r{o.X, o.Y, o.X + c->GetWidth(), o.Y + c->GetHeight()};
         const int h = kHandleSize, cx = (r.Left + r.Right) / 2, cy = (r.Top + r.Bottom) / 2;
-        const TPoint spots[8] = {{r.Left, r.Top}, {cx, r.Top}, {r.Right, r.Top}, {r.Right, cy},
-                                 {r.Right, r.Bottom}, {cx, r.Bottom}, {r.Left, r.Bottom}, {r.Left, cy}};
-        for (int k = 0; k < 8; ++k) {
-            if (!single && k % 2 == 1) continue;
-            auto* handle = new TGrabHandle(this, k, single);
-            handle->SetBounds(spots[k].X - h / 2, spots[k].Y - h / 2, h, h);
-            handle->SetParent(form);
-            handle->BringToFront();
-            FHandles.push_back(handle);
-        }
+        const TPoint at[8] = {{r.Left, r.Top}, {cx, r.Top}, {r.Right, r.Top}, {r.Right, cy},
+                              {r.Right, r.Bottom}, {cx, r.Bottom}, {r.Left, r.Bottom}, {r.Left, cy}};
+        for (int k = 0; k < 8; ++k)
+            if (single || k % 2 == 0) spots.emplace_back(k, TRect{at[k].X - h / 2, at[k].Y - h / 2, at[k].X - h / 2 + h, at[k].Y - h / 2 + h});
+    }
+    // While a handle sizes, it holds the mouse: the same handles move instead of new ones.
+    if (FDrag == dmSize && spots.size() == FHandles.size()) {
+        for (size_t i = 0; i < spots.size(); ++i) FHandles[i]->SetBoundsRect(spots[i].second);
+        return;
+    }
+    if (FDrag == dmSize) return;
+    for (TGrabHandle* h : FHandles) h->Free();
+    FHandles.clear();
+    for (const auto& [kind, rect] : spots) {
+        auto* handle = new TGrabHandle(this, kind, single);
+        handle->SetBoundsRect(rect);
+        handle->SetParent(form);
+        handle->BringToFront();
+        FHandles.push_back(handle);
     }
 }
 
