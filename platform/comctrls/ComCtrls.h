@@ -2,3 +2,5 @@
 #pragma once
 
 #include "platform/comctrls/ListView.h"
+#include "platform/comctrls/StatusBar.h"
+#include "platform/comctrls/ToolBar.h"

@@ -1,1 +1,1 @@
-set(VESK_AREA_SOURCES ListView.cpp)
+set(VESK_AREA_SOURCES ListView.cpp ToolBar.cpp StatusBar.cpp)

@@ -11,7 +11,7 @@ namespace vesk::publish {
 
 // Position, size, alignment, constraints, cursor, help, hints, visibility and the mouse events.
 template <typename T>
-void Control(TPropertyRegistrar<T>& Prop) {
+void Control(TPropertyRegistrar<T>& Prop, TAlign DefaultAlign = alNone) {
     Prop.Integer("Left", &T::GetLeft, &T::SetLeft);
     Prop.Integer("Top", &T::GetTop, &T::SetTop);
     Prop.Integer("Width", &T::GetWidth, &T::SetWidth);
@@ -19,7 +19,7 @@ void Control(TPropertyRegistrar<T>& Prop) {
     Prop.Integer("Cursor", &T::GetCursor, &T::SetCursor).Default(crDefault);
     Prop.Integer("HelpContext", &T::GetHelpContext, &T::SetHelpContext).Default(0);
     Prop.Str("Hint", &T::GetHint, &T::SetHint);
-    Prop.Enum("Align", kAlignInfo, &T::GetAlign, &T::SetAlign).Default(alNone);
+    Prop.Enum("Align", kAlignInfo, &T::GetAlign, &T::SetAlign).Default(DefaultAlign);
     Prop.Set("Anchors", kAnchorKindInfo, &T::GetAnchors, &T::SetAnchors).Default(TAnchors{akLeft, akTop});
     Prop.Enum("BiDiMode", kBiDiModeInfo, &T::GetBiDiMode, &T::SetBiDiMode)
         .NoDefault()

@@ -198,7 +198,7 @@ void TSplitter::ToggleLine() {
 }
 
 VESK_PUBLISH(TSplitter) {
-    publish::Control(Prop);
+    publish::Control(Prop, alLeft);
     publish::ColorAndFont(Prop, clBtnFace, true);
     Prop.Boolean("AutoSnap", &TSplitter::GetAutoSnap, &TSplitter::SetAutoSnap).Default(true);
     Prop.Boolean("Beveled", &TSplitter::GetBeveled, &TSplitter::SetBeveled).Default(false);
