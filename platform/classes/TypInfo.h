@@ -53,7 +53,6 @@
 #pragma once
 
 #include <any>
-#include <typeinfo>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -165,8 +164,8 @@ public:
     const std::type_info* EventSignature = nullptr;
     std::function<TMethod(TObject*)> GetMethod;
     std::function<void(TObject*, const TMethod&)> SetMethod;
-    // The same events with any handler: it travels as a std::any holding the event's own
-    // std::function type (EventType).
+    // The handler itself, as a std::any holding the event's own std::function type (EventType),
+    // for code that moves handlers between objects without knowing their types.
     const std::type_info* EventType = nullptr;
     std::function<std::any(TObject*)> GetEvent;
     std::function<void(TObject*, const std::any&)> SetEvent;

@@ -123,6 +123,10 @@ protected:
     virtual void Activate();
     virtual void Deactivate();
     void CMVisibleChanged(TMessage& Message) override;
+    // CM_DIALOGKEY and CM_DIALOGCHAR go down the control tree until a control answers them.
+    virtual void CMDialogKey(TMessage& Message);
+    // The limits of a user's resizing: the constraints, as OnConstrainedResize adjusts them.
+    virtual void WMGetMinMaxInfo(TMessage& Message);
     void SetActive(bool Value);
     void ActivateNextForm();
     void SetWindowFocus();
