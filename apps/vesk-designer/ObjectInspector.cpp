@@ -30,6 +30,51 @@ public:
         TInplaceEditList::CloseUp(Accept);
         if (wasOpen && Accept) FInspector->ApplyEdit();
     }
+    // Enter confirms the value (and gives the keyboard back after a hand-off).
+    void KeyDown(Word& Key, TShiftState Shift) override {
+        if (Key == VK_RETURN && !GetListVisible() && Shift.Empty()) {
+            FInspector->Confirm();
+            Key = 0;
+            return;
+        }
+        TInplaceEditList::KeyDown(Key, Shift);
+    }
+    void KeyPress(TKeyChar& Key) override {
+        if (Key == U'\r') {
+            Key = 0;
+            return;
+        }
+        TInplaceEditList::KeyPress(Key);
+    }
+    // The property's editor measures and draws the entries.
+    void DropDown() override {
+        IProperty p = FInspector->RowProperty(FInspector->GetRow());
+        TPopupListbox* list = GetPickList();
+        if (!p || GetListVisible()) {
+            TInplaceEditList::DropDown();
+            return;
+        }
+        TCanvas* canvas = list->GetCanvas();
+        canvas->SetFont(GetFont());
+        int height = canvas->TextHeight("Wg") + 2;
+        p->ListMeasureHeight(String(), canvas, height);
+        list->SetItemHeight(height);
+        list->OnDrawItem = [p, list](TCanvas* Canvas, Integer Index, const TRect& Rect, bool Selected) {
+            try {
+                p->ListDrawValue(list->GetItems()->Get(Index), Canvas, Rect, Selected);
+            } catch (const std::exception&) {
+                DefaultPropertyListDrawValue(list->GetItems()->Get(Index), Canvas, Rect, Selected);
+            }
+        };
+        TInplaceEditList::DropDown();
+        int width = list->GetWidth();
+        for (int i = 0; i < list->GetItems()->GetCount(); ++i) {
+            int w = canvas->TextWidth(list->GetItems()->Get(i)) + 8;
+            p->ListMeasureWidth(list->GetItems()->Get(i), canvas, w);
+            width = std::max(width, w);
+        }
+        if (width != list->GetWidth()) list->SetWidth(width);
+    }
 
 private:
     TPropertyGrid* FInspector;
@@ -150,6 +195,8 @@ void TPropertyGrid::AddProperty(const IProperty& Prop, const String& Parent, int
 }
 
 void TPropertyGrid::Rebuild(TFormDesigner* Designer, TPropKinds Filter, bool ByCategory) {
+    // What was typed and not confirmed yet belongs to the rows that go.
+    if (Designer == FDesigner) ApplyEdit();
     HideEditor();
     FPendingRow = -1;
     FDesigner = Designer;
@@ -342,6 +389,12 @@ bool TPropertyGrid::ApplyEdit() {
     return true;
 }
 
+bool TPropertyGrid::SetRowValue(int Row, const String& Text) {
+    FPending = Text;
+    FPendingRow = Row;
+    return ApplyEdit();
+}
+
 void TPropertyGrid::EditButtonClick() {
     IProperty p = RowProperty(GetRow());
     if (!p) return;
@@ -360,9 +413,18 @@ void TPropertyGrid::GiveBack() {
     if (back && back->CanFocus()) back->SetFocus();
 }
 
+void TPropertyGrid::Confirm() {
+    if (ApplyEdit()) GiveBack();
+}
+
+void TPropertyGrid::DoExit() {
+    ApplyEdit();
+    TCustomGrid::DoExit();
+}
+
 void TPropertyGrid::KeyDown(Word& Key, TShiftState Shift) {
     if (Key == VK_RETURN) {
-        if (ApplyEdit()) GiveBack();
+        Confirm();
         Key = 0;
         return;
     }
