@@ -280,8 +280,10 @@ void TPropertyGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGr
     if (!row.Prop) {  // a category heading across both columns
         canvas->GetBrush()->SetColor(clBtnFace);
         canvas->FillRect(ARect);
-        if (ACol == 0) {
-            canvas->GetFont()->SetStyle({fsBold});
+        canvas->GetFont()->SetStyle({fsBold});
+        if (ACol == 1) {  // the name goes on where the first column cut it
+            canvas->TextRect(ARect, ARect.Left - GetColWidths(0) - GetGridLineWidth() + 14, ARect.Top + 3, row.Path);
+        } else {
             canvas->TextRect(ARect, ARect.Left + 14, ARect.Top + 3, row.Path);
             canvas->TextRect(TRect{ARect.Left + 2, ARect.Top, ARect.Left + 12, ARect.Bottom}, ARect.Left + 3, ARect.Top + 3,
                              FCollapsedCategories.count(row.Path) ? "+" : "-");
