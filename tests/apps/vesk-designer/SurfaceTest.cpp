@@ -109,5 +109,38 @@ TEST_F(DesignSurface, ControlsGetNoInputWhileDesignedButStillPaint) {
     EXPECT_NE(Designer->SaveText().find("object Button1: TButton"), String::npos);
 }
 
+// Wants the designer's mouse over its left edge, as a grid does over its column lines.
+class TEdgeControl : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    std::vector<UINT> Mouse;
+
+protected:
+    void WndProc(TMessage& Message) override {
+        if (Message.Msg == CM_DESIGNHITTEST) {
+            Message.Result = PointFromLParam(Message.LParam).X < 10 ? 1 : 0;
+            return;
+        }
+        if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST) Mouse.push_back(Message.Msg);
+        TCustomControl::WndProc(Message);
+    }
+};
+
+TEST_F(DesignSurface, AControlThatAsksForTheMouseKeepsItUntilTheRelease) {
+    auto* edge = new TEdgeControl(Form);  // owned by the form like a designed component
+    edge->SetName("Edge1");
+    edge->SetBounds(100, 100, 100, 50);
+    edge->SetParent(Form);
+    Designer->SelectComponent(Form);
+    Drag(edge, {5, 10}, {60, 10});  // the press on the edge: every message goes to the control
+    EXPECT_EQ(edge->Mouse, (std::vector<UINT>{WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_MOUSEMOVE, WM_LBUTTONUP}));
+    EXPECT_EQ(edge->GetLeft(), 100);
+    EXPECT_EQ(Designer->Selection(), (TDesignerSelections{Form}));
+    edge->Mouse.clear();
+    Drag(edge, {50, 10}, {90, 10});  // elsewhere the designer moves it
+    EXPECT_TRUE(edge->Mouse.empty());
+    EXPECT_EQ(edge->GetLeft(), 140);
+}
+
 }  // namespace
 }  // namespace vesk::test
