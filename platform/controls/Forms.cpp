@@ -624,6 +624,12 @@ bool TApplication::ProcessMessage(TMsg& Msg) {
     bool handled = false;
     if (OnMessage) OnMessage(Msg, handled);
     if (!handled && detail::DragKeyMessage(Msg)) handled = true;
+    if (!handled && (Msg.message == WM_KEYDOWN || Msg.message == WM_SYSKEYDOWN)) {
+        TWinControl* control = FindControl(Msg.hwnd);
+        TCustomForm* form = control ? GetParentForm(control) : nullptr;
+        if (form && form->GetActive())
+            handled = form->IsShortCut(static_cast<Word>(Msg.wParam), KeyDataToShiftState(Msg.lParam));
+    }
     if (!handled) {
         IsHintMsg(Msg);
         DispatchMessage(Msg);
@@ -655,6 +661,8 @@ void TApplication::ProcessMessages() {
 void TApplication::Idle() {
     PaintPendingWindows();
     FreeDeviceContexts();
+    for (int i = 0; i < Screen->GetFormCount(); ++i)
+        if (Screen->GetForm(i)->GetVisible()) Screen->GetForm(i)->UpdateActions();
     if (OnIdle) OnIdle(this);
 }
 
