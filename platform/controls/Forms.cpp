@@ -345,15 +345,6 @@ void TCustomForm::Close() {
     }
 }
 
-void TCustomForm::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
-    if (Root == this)
-        for (int i = 0; i < GetComponentCount(); ++i) {
-            TComponent* c = GetComponent(i);
-            if (!c->HasParent()) Proc(c);
-        }
-    TWinControl::GetChildren(Proc, Root);
-}
-
 void TCustomForm::Release() { PostMessage(GetHandle(), CM_RELEASE, 0, 0); }
 
 void TCustomForm::CloseModal() {

@@ -112,8 +112,6 @@ public:
     // The designer of a form being designed (not owned).
     IDesignerHook* GetDesigner() const { return FDesigner; }
     void SetDesigner(IDesignerHook* Value) { FDesigner = Value; }
-    // The components the form owns that are no controls (data sets, menus…), then its controls.
-    void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
 protected:
     // Reads the form resources of the form's classes that no constructor has read yet (see
