@@ -6,6 +6,7 @@
 //   vesk-demo --pg CONNINFO [--sql …]   a PostgreSQL server (scripts/pg-sample starts one)
 //   vesk-demo --screenshot FILE.png     renders offscreen into a PNG and exits
 //   vesk-demo --reset-layout            starts with the default columns, not the saved layout
+//   vesk-demo --form FILE.vfm           runs a form saved by vesk-designer
 //
 // Clicking a title sorts (Ctrl adds a column): the grid's order text goes into the query's
 // ORDER BY clause and the query is reopened on the same record. The filler cell and the titles'
@@ -21,6 +22,7 @@
 #include "apps/vesk-demo/DemoLayouts.h"
 #include "apps/vesk-demo/FillerMenu.h"
 #include "apps/vesk-demo/QueryOrder.h"
+#include "apps/vesk-demo/FormRunner.h"
 #include "apps/vesk-demo/SampleDatabase.h"
 #include "apps/vesk-demo/StatusLine.h"
 #include "platform/Platform.h"
@@ -210,6 +212,7 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (IsFormRun(argc, argv)) return RunForm(argc, argv);
     const TOptions options = ParseArguments(argc, argv);
     const bool shot = !options.Screenshot.empty();
     if (shot) setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -188,6 +188,11 @@ const TPropInfo* GetPropInfo(const TObject* Instance, const String& Name) {
 
 bool IsPublishedProp(const TObject* Instance, const String& Name) { return GetPropInfo(Instance, Name) != nullptr; }
 
+void UnregisterClassProps(const TClassInfo* ClassInfo) {
+    TRegistry& r = Registry();
+    if (r.Classes.erase(ClassInfo)) ++r.Generation;
+}
+
 bool TPropInfo::IsReadOnly() const {
     switch (Kind) {
         case pkInteger:

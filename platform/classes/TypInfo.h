@@ -198,6 +198,9 @@ const TPropList& GetPropList(const TObject* Instance);
 const TPropInfo* GetPropInfo(const TClassInfo* ClassInfo, const String& Name);
 const TPropInfo* GetPropInfo(const TObject* Instance, const String& Name);
 bool IsPublishedProp(const TObject* Instance, const String& Name);
+// Drops a class's published properties and publishers (a design package's class, before its
+// code goes away).
+void UnregisterClassProps(const TClassInfo* ClassInfo);
 
 // Typed access; EPropertyError when the kind does not fit or the property is read-only.
 int64_t GetOrdProp(TObject* Instance, const TPropInfo* Prop);

@@ -109,6 +109,10 @@ public:
     // Made by ManualFloat to hold a floating control.
     bool FFloatHost = false;
 
+    // The designer of a form being designed (not owned).
+    IDesignerHook* GetDesigner() const { return FDesigner; }
+    void SetDesigner(IDesignerHook* Value) { FDesigner = Value; }
+
 protected:
     // Reads the form resources of the form's classes that no constructor has read yet (see
     // FormResources.h); a form class with a resource calls it last in its constructor.
@@ -147,6 +151,7 @@ protected:
     TModalResult FModalResult = mrNone;
     bool FCreated = false;
     bool FShownOnce = false;
+    IDesignerHook* FDesigner = nullptr;
 };
 
 class TForm : public TCustomForm {

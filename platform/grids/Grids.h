@@ -143,6 +143,11 @@ public:
     Integer ItemAtPos(TPoint Pos) const;
     TRect ItemRect(Integer Index) const;
     void Invalidate() override;
+    // Rows taller than the text (0: the text's height).
+    void SetItemHeight(Integer Value) { FItemHeight = Value; }
+    // Draws an item in place of the list's own text (an inspector's owner-drawn values); the
+    // canvas comes with the item's colours set.
+    std::function<void(TCanvas* Canvas, Integer Index, const TRect& Rect, bool Selected)> OnDrawItem;
 
 protected:
     void CreateParams(TCreateParams& Params) override;
@@ -164,6 +169,7 @@ private:
     Integer FTopIndex = 0;
     String FSearchText;
     Cardinal FSearchTickCount = 0;
+    Integer FItemHeight = 0;
 };
 
 using TOnGetPickListItems = std::function<void(Integer ACol, Integer ARow, TStrings* Items)>;

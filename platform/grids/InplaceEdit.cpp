@@ -533,7 +533,7 @@ void TPopupListbox::Invalidate() {
 Integer TPopupListbox::GetItemHeight() const {
     TCanvas* canvas = GetCanvas();
     canvas->SetFont(GetFont());
-    return canvas->TextHeight("Wg") + 2;
+    return std::max(FItemHeight, canvas->TextHeight("Wg") + 2);
 }
 
 Integer TPopupListbox::VisibleItems() const {
@@ -589,7 +589,12 @@ void TPopupListbox::Paint() {
             canvas->GetBrush()->SetColor(GetColor());
             canvas->GetFont()->SetColor(GetFont()->GetColor());
         }
-        canvas->TextRect(r, r.Left + 2, r.Top + 1, FItems->Get(i));
+        if (OnDrawItem) {
+            canvas->FillRect(r);
+            OnDrawItem(canvas, i, r, i == FItemIndex);
+        } else {
+            canvas->TextRect(r, r.Left + 2, r.Top + 1, FItems->Get(i));
+        }
     }
 }
 
