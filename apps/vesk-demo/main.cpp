@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "apps/vesk-demo/DemoExport.h"
 #include "apps/vesk-demo/DemoHelp.h"
 #include "apps/vesk-demo/DemoLayouts.h"
 #include "apps/vesk-demo/FillerMenu.h"
@@ -178,6 +179,7 @@ public:
         demo::AttachStatusLine(Form, Source, Query, Grid);
         demo::BuildFillerMenu(Grid);
         demo::AttachColumnChooser(Grid);
+        demo::AttachCsvExport(Grid);
         // a picture shows the defaults, whatever the user saved
         if (Options.Screenshot.empty()) LayoutPath = demo::LayoutFilePath(Where, Sql->GetText());
         if (!Options.ResetLayout) demo::RestoreLayout(Grid, LayoutPath);
