@@ -27,6 +27,7 @@
 #include <optional>
 
 #include "platform/db/DBConsts.h"
+#include "platform/db/SqlLexer.h"
 #include "platform/rtl/ResStrings.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -43,15 +44,8 @@ enum : Oid {
     kNumeric = 1700
 };
 
-String QuoteIdent(const String& name) {
-    String out(1, '"');
-    for (char c : name) {
-        out.push_back(c);
-        if (c == '"') out.push_back('"');
-    }
-    out.push_back('"');
-    return out;
-}
+// PostgreSQL quotes names as SQLite does: in double quotes, doubled inside.
+String QuoteIdent(const String& name) { return sql::QuoteName(name); }
 
 // Frees a result when it goes out of scope.
 struct TResult {
