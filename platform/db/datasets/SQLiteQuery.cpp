@@ -315,7 +315,8 @@ struct TSQLiteQuery::TImpl {
     bool Prepare(TStmt& Stmt, const String& Sql, bool Bind, bool Raise = true);
     // Steps Stmt, raising unless it answers Want (SQLITE_ROW also takes an empty result).
     void Step(sqlite3_stmt* Stmt, int Want);
-    int64_t WholeTableRange(const String& Quoted, const String& Schema);
+    // Without MayCount, -2 instead of counting when the range is not known.
+    int64_t WholeTableRange(const String& Quoted, const String& Schema, bool MayCount = true);
 
     TSQLiteQuery* Owner;
 
@@ -380,12 +381,14 @@ struct TSQLiteQuery::TImpl {
     // that no read lock stays behind.
     static constexpr size_t kFirstKeys = 4096;
     bool KeysPartial = false;
+    bool WholePending = false;  // a whole table not counted yet: its count and range come with the rest
     String KeySql;
     bool KeyBind = false;
     int KeyColumn = 0;
     // Reads the row identities of the result into Keys until Limit of them are there (0: all).
     void ReadKeys(size_t Limit);
     void CompleteKeys();
+    void FinishWholeTable();
 
     // Rows of the result (a key set is read whole first).
     int64_t RowCount() {
@@ -681,7 +684,7 @@ void TSQLiteQuery::OpenForward(TOpenPlan& Plan) {
 
 // Every row of the table, in rowid order: when the rowids have no gaps, a count and the
 // smallest rowid are the whole key set. Answers the table's row count, or -1 when unknown.
-int64_t TSQLiteQuery::TImpl::WholeTableRange(const String& Quoted, const String& Schema) {
+int64_t TSQLiteQuery::TImpl::WholeTableRange(const String& Quoted, const String& Schema, bool MayCount) {
     TTableRange& r = LastRange;
     int64_t dataVersion = -1;
     {
@@ -691,6 +694,7 @@ int64_t TSQLiteQuery::TImpl::WholeTableRange(const String& Quoted, const String&
     }
     const int64_t changes = sqlite3_total_changes64(Db);
     if (dataVersion < 0 || r.Table != Quoted || r.Changes != changes || r.DataVersion != dataVersion) {
+        if (!MayCount) return -2;
         // Counting reads every page of the table; what it found holds until a change.
         TStmt range;
         r.Table.clear();
@@ -735,8 +739,12 @@ bool TSQLiteQuery::OpenKeySet(TOpenPlan& Plan) {
     m.KeyColumn = 0;
     m.KeysPartial = false;
     int64_t wholeCount = -1;
+    m.WholePending = false;
     if (WholeTable(Plan.Sql, from)) {
-        wholeCount = m.WholeTableRange(quoted, Plan.Schema);
+        // Counting reads every page of the table: a table this connection has not counted yet
+        // shows its first rows first.
+        wholeCount = m.WholeTableRange(quoted, Plan.Schema, false);
+        m.WholePending = wholeCount == -2;
         if (!m.Implicit) {
             m.KeySql = "SELECT rowid FROM " + quoted + " ORDER BY rowid";
             m.KeyBind = false;
@@ -759,6 +767,7 @@ bool TSQLiteQuery::OpenKeySet(TOpenPlan& Plan) {
     }
     m.Table = quoted;
     m.Schema = Plan.Schema;
+    if (m.WholePending && !m.KeysPartial) m.FinishWholeTable();  // a small table, read whole
     m.SelectList.clear();
     for (int i = 0; i < Plan.Columns; ++i) m.SelectList += (i ? ", " : "") + QuoteIdent(m.Columns[static_cast<size_t>(i)]);
     m.From = m.Table;
@@ -825,8 +834,31 @@ void TSQLiteQuery::TImpl::ReadKeys(size_t Limit) {
     Keys.shrink_to_fit();  // growth leaves up to half again as much behind
 }
 
+// The whole table counted: without gaps it needs no key list, and the rows read so far keep
+// their positions unless the table changed in between.
+void TSQLiteQuery::TImpl::FinishWholeTable() {
+    WholePending = false;
+    KeysPartial = false;
+    const int64_t at = Cursor >= 0 && Cursor < static_cast<int64_t>(Keys.size()) ? Keys[static_cast<size_t>(Cursor)] : -1;
+    const int64_t count = WholeTableRange(Table, Schema);
+    if (Implicit) {
+        Keys.clear();
+        Keys.shrink_to_fit();
+        KeysChanged();
+        if (at >= 0) Cursor = at >= Base && at - Base < Count ? at - Base : std::min(Cursor, Count);
+        return;
+    }
+    if (count > 0) Keys.reserve(static_cast<size_t>(count));
+    KeysPartial = true;
+    CompleteKeys();
+}
+
 void TSQLiteQuery::TImpl::CompleteKeys() {
     if (!KeysPartial) return;
+    if (WholePending) {
+        FinishWholeTable();
+        return;
+    }
     KeysPartial = false;
     const int64_t at = Cursor >= 0 && Cursor < static_cast<int64_t>(Keys.size()) ? Keys[static_cast<size_t>(Cursor)] : -1;
     const size_t had = Keys.size();

@@ -608,6 +608,17 @@ TEST_F(SQLite, AFilteredResultIsReadWhenNeeded) {
         q->Free();
     }
     {
+        SCOPED_TRACE("a whole table without gaps needs no key list once counted");
+        TSQLiteQuery* q = Query("SELECT id FROM nums");
+        q->Open();
+        EXPECT_FALSE(q->IsSequenced());
+        q->MoveBy(5000);
+        EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 5001);
+        EXPECT_EQ(q->GetRecNo(), 5001);
+        EXPECT_EQ(q->GetRecordCount(), 15000);
+        q->Free();
+    }
+    {
         SCOPED_TRACE("another connection deletes rows of both parts in between");
         TSQLiteQuery* q = Query(sql);
         q->Open();
@@ -616,6 +627,20 @@ TEST_F(SQLite, AFilteredResultIsReadWhenNeeded) {
         EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 3);
         q->First();
         EXPECT_EQ(IdsToTheEnd(q), multiples({6, 14997}));
+        q->Free();
+    }
+    {
+        SCOPED_TRACE("a whole table with gaps shows its first rows before it is counted");
+        TSQLiteQuery* q = Query("SELECT id FROM nums");
+        q->Open();
+        EXPECT_FALSE(q->IsSequenced());
+        q->MoveBy(5000);  // id 6 is gone
+        EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 5002);
+        EXPECT_TRUE(q->IsSequenced());
+        EXPECT_EQ(q->GetRecNo(), 5001);
+        EXPECT_EQ(q->GetRecordCount(), 14998);
+        q->Last();
+        EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 15000);
         q->Free();
     }
     setup->Free();
