@@ -107,8 +107,9 @@ struct TPeerFrame {
     }
     // Rows and columns wholly on screen, as the grid counts them.
     int RowsOnScreen() const {
-        int n = 0;
-        for (int r = std::max(View->rowAt(0), 0); r < Model->rowCount(); ++r, ++n)
+        int n = 0, r = std::max(View->rowAt(0), 0);
+        if (r < Model->rowCount() && View->rowViewportPosition(r) < 0) ++r;  // cut at the top
+        for (; r < Model->rowCount(); ++r, ++n)
             if (View->rowViewportPosition(r) + View->rowHeight(r) > View->viewport()->height()) break;
         return n;
     }
