@@ -421,7 +421,12 @@ struct TSQLiteQuery::TImpl {
     int64_t IndexOfKey(int64_t key) {
         if (Mode == mPositions) return key >= 1 && key <= Count ? key - 1 : -1;
         if (Mode != mKeySet) return -1;
-        CompleteKeys();
+        if (KeysPartial) {
+            // A record on screen is among the first ones read: no need to read the rest for it.
+            auto it = std::find(Keys.begin(), Keys.end(), key);
+            if (it != Keys.end()) return it - Keys.begin();
+            CompleteKeys();
+        }
         if (Implicit) return key >= Base && key - Base < Count ? key - Base : -1;
         if (KeysSorted) {
             auto it = std::lower_bound(Keys.begin(), Keys.end(), key);

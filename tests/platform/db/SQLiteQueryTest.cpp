@@ -611,7 +611,14 @@ TEST_F(SQLite, AFilteredResultIsReadWhenNeeded) {
         SCOPED_TRACE("a whole table without gaps needs no key list once counted");
         TSQLiteQuery* q = Query("SELECT id FROM nums");
         q->Open();
+        // bookmarks of the rows read so far are found among them
+        q->MoveBy(10);
+        const TBookmarkStr mark = q->GetBookmarkStr();
+        q->First();
+        q->GotoBookmark(mark);
+        EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 11);
         EXPECT_FALSE(q->IsSequenced());
+        q->First();
         q->MoveBy(5000);
         EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 5001);
         EXPECT_EQ(q->GetRecNo(), 5001);
