@@ -9,6 +9,24 @@
 
 namespace vesk::bench {
 
+// The window both programs show, and the statements they open.
+constexpr int kWindowWidth = 1000, kWindowHeight = 700;
+constexpr const char* kWholeTable = "SELECT * FROM orders";
+constexpr const char* kFiltered = "SELECT * FROM orders WHERE paid = 1";
+constexpr const char* kOrdered = "SELECT * FROM orders ORDER BY city";
+// The statement of a benchmark's argument: 0 the whole table, 1 filtered, 2 ordered.
+inline const char* Statement(long Kind) { return Kind == 1 ? kFiltered : Kind == 2 ? kOrdered : kWholeTable; }
+
+// What the grid shows of the orders table by default, given to the table view too, so that both
+// paint the same rows and columns: its row height (no word wrap), its indicator column and the
+// widths of its columns. A row of the grid is 17 px and its 1 px line; a section of the view
+// holds its line.
+constexpr int kRowHeight = 18;
+constexpr int kTitleHeight = 18;
+constexpr int kDataAreaHeight = 661;  // the grid's client height less its title row
+constexpr int kIndicatorWidth = 11;
+constexpr int kColumnWidths[] = {109, 284, 214, 74, 74, 39, 74, 144};
+
 // Rows of the orders sample (VESK_BENCH_ROWS, 1,000,000 when unset).
 inline int Rows() {
     const char* v = std::getenv("VESK_BENCH_ROWS");

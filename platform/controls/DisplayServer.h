@@ -28,6 +28,9 @@ public:
     virtual void ScrollBarsChanged() = 0;
     // Pixels of the back buffer in this client rectangle changed: show them.
     virtual void Flush(const TRect& clientRect) = 0;
+    // The back buffer's pixels in this client rectangle moved by (dx, dy): move what is shown
+    // the same way (what the move uncovered is flushed when it has been painted).
+    virtual void Scroll(const TRect& clientRect, Integer dx, Integer dy) = 0;
     virtual void SetFocus() = 0;
     virtual void SetCursorShape(int cursor) = 0;
     virtual void SetInputMethod(bool enabled, int imeMode) = 0;

@@ -629,9 +629,7 @@ int ScrollWindowEx(HWND Wnd, Integer Dx, Integer Dy, const TRect* ScrollRect, co
     if (Flags & SW_INVALIDATE) InvalidateRgn(Wnd, &uncovered, (Flags & SW_ERASE) != 0);
     if (UpdateRgn) *UpdateRgn = uncovered;
     if (UpdateRect) *UpdateRect = uncovered.GetBounds();
-    TRect shown;
-    UnionRect(shown, area, dest);
-    FlushClient(Wnd, shown);
+    if (Wnd->Peer && !area.IsEmpty()) Wnd->Peer->Scroll(area, Dx, Dy);
     if (uncovered.IsEmpty()) return NULLREGION;
     return uncovered.GetRects().size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }

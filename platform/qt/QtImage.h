@@ -17,4 +17,10 @@ inline QImage WrapImage(const TRasterImage& image) {
                   QImage::Format_ARGB32);
 }
 
+// The same over an image whose alpha means nothing (a window's back buffer).
+inline QImage WrapOpaqueImage(const TRasterImage& image) {
+    return QImage(reinterpret_cast<const uchar*>(image.Bits()), image.Width(), image.Height(), image.BytesPerLine(),
+                  QImage::Format_RGB32);
+}
+
 }  // namespace vesk

@@ -279,6 +279,12 @@ public:
         update(QRect(r.Left + o.X, r.Top + o.Y, r.Width(), r.Height()));
     }
 
+    // Qt moves the pixels of its own backing store and repaints only what the move uncovered.
+    void Scroll(const TRect& r, Integer dx, Integer dy) {
+        const TPoint o = FWnd->ClientOrigin();
+        scroll(dx, dy, QRect(r.Left + o.X, r.Top + o.Y, r.Width(), r.Height()));
+    }
+
 protected:
     // Every Qt event of the window passes here, so that no handler's exception leaves Qt's loop.
     bool event(QEvent* e) override {
@@ -302,9 +308,13 @@ protected:
         if (!FWnd) return;
         QPainter p(this);
         const TPoint o = FWnd->ClientOrigin();
-        const QImage img = WrapImage(FWnd->Buffer);
+        // A window's back buffer is opaque: shown as RGB32, which Qt blits without converting.
+        const QImage img = WrapOpaqueImage(FWnd->Buffer);
+        const QRect client(o.X, o.Y, img.width(), img.height());
         p.setClipRegion(e->region());
-        p.fillRect(rect(), QColor(0xF0, 0xF0, 0xF0));
+        // Only what the buffer does not cover (frame, scroll-bar corner) gets the window colour.
+        const QRegion rest = e->region().subtracted(client);
+        for (const QRect& r : rest) p.fillRect(r, QColor(0xF0, 0xF0, 0xF0));
         p.drawImage(QPoint(o.X, o.Y), img);
         // The frame: a plain border line, and the sunken client edge inside it.
         int inset = 0;
@@ -568,6 +578,7 @@ public:
     void EnabledChanged() override { FWidget->setEnabled(!(FWidget->Wnd()->Style & WS_DISABLED)); }
     void ScrollBarsChanged() override { FWidget->SyncBars(); }
     void Flush(const TRect& r) override { FWidget->Flush(r); }
+    void Scroll(const TRect& r, Integer dx, Integer dy) override { FWidget->Scroll(r, dx, dy); }
     void SetFocus() override {
         if (FWidget->isVisible()) {
             FWidget->setFocus(Qt::OtherFocusReason);

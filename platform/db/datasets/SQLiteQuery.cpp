@@ -348,7 +348,8 @@ struct TSQLiteQuery::TImpl {
     bool Prepare(TStmt& Stmt, const String& Sql, bool Bind, bool Raise = true);
     // Steps Stmt, raising unless it answers Want (SQLITE_ROW also takes an empty result).
     void Step(sqlite3_stmt* Stmt, int Want);
-    int64_t WholeTableRange(const String& Quoted, const String& Schema);
+    // Without MayCount, -2 instead of counting when the range is not known.
+    int64_t WholeTableRange(const String& Quoted, const String& Schema, bool MayCount = true);
 
     TSQLiteQuery* Owner;
 
@@ -407,7 +408,28 @@ struct TSQLiteQuery::TImpl {
     static constexpr int kInList = 64;
     static constexpr int kMaxBlock = 512;
 
-    int64_t RowCount() const {
+    // A key set is read up to the first kFirstKeys row identities before the first frame; the
+    // rest when something needs the whole result (the count, the last record, a bookmark, an
+    // edit) or the cursor passes the ones read. The statement is not kept open in between, so
+    // that no read lock stays behind.
+    static constexpr size_t kFirstKeys = 4096;
+    bool KeysPartial = false;
+    bool WholePending = false;  // a whole table not counted yet: its count and range come with the rest
+    String KeySql;
+    bool KeyBind = false;
+    int KeyColumn = 0;
+    // Reads the row identities of the result into Keys until Limit of them are there (0: all).
+    void ReadKeys(size_t Limit);
+    void CompleteKeys();
+    void FinishWholeTable();
+
+    // Rows of the result (a key set is read whole first).
+    int64_t RowCount() {
+        CompleteKeys();
+        return LoadedRows();
+    }
+    // Rows whose identities have been read so far.
+    int64_t LoadedRows() const {
         if (Mode != mKeySet) return Count;
         return Implicit ? Count : static_cast<int64_t>(Keys.size());
     }
@@ -432,6 +454,12 @@ struct TSQLiteQuery::TImpl {
     int64_t IndexOfKey(int64_t key) {
         if (Mode == mPositions) return key >= 1 && key <= Count ? key - 1 : -1;
         if (Mode != mKeySet) return -1;
+        if (KeysPartial) {
+            // A record on screen is among the first ones read: no need to read the rest for it.
+            auto it = std::find(Keys.begin(), Keys.end(), key);
+            if (it != Keys.end()) return it - Keys.begin();
+            CompleteKeys();
+        }
         if (Implicit) return key >= Base && key - Base < Count ? key - Base : -1;
         if (KeysSorted) {
             auto it = std::lower_bound(Keys.begin(), Keys.end(), key);
@@ -449,7 +477,7 @@ struct TSQLiteQuery::TImpl {
 
     // The position of the record with rowid key, tried first at hint.
     int64_t IndexOfKey(int64_t key, int64_t hint) {
-        if (hint >= 0 && hint < RowCount() && KeyAt(hint) == key) return hint;
+        if (hint >= 0 && hint < LoadedRows() && KeyAt(hint) == key) return hint;
         return IndexOfKey(key);
     }
 
@@ -694,7 +722,7 @@ void TSQLiteQuery::OpenForward(TOpenPlan& Plan) {
 
 // Every row of the table, in rowid order: when the rowids have no gaps, a count and the
 // smallest rowid are the whole key set. Answers the table's row count, or -1 when unknown.
-int64_t TSQLiteQuery::TImpl::WholeTableRange(const String& Quoted, const String& Schema) {
+int64_t TSQLiteQuery::TImpl::WholeTableRange(const String& Quoted, const String& Schema, bool MayCount) {
     TTableRange& r = LastRange;
     int64_t dataVersion = -1;
     {
@@ -704,6 +732,7 @@ int64_t TSQLiteQuery::TImpl::WholeTableRange(const String& Quoted, const String&
     }
     const int64_t changes = sqlite3_total_changes64(Db);
     if (dataVersion < 0 || r.Table != Quoted || r.Changes != changes || r.DataVersion != dataVersion) {
+        if (!MayCount) return -2;
         // Counting reads every page of the table; what it found holds until a change.
         TStmt range;
         r.Table.clear();
@@ -742,30 +771,46 @@ bool TSQLiteQuery::OpenKeySet(TOpenPlan& Plan) {
     const bool ordered = OrderNamesSelectList(Plan.Sql, from);
     const String withList = Plan.Sql.substr(0, from) + ", rowid " + Plan.Sql.substr(from);
     TStmt keys;
-    int keyColumn = 0;
+    m.KeySql.clear();
+    m.KeyColumn = 0;
+    m.KeysPartial = false;
     int64_t wholeCount = -1;
+    m.WholePending = false;
     if (WholeTable(Plan.Sql, from)) {
-        wholeCount = m.WholeTableRange(quoted, Plan.Schema);
-        if (!m.Implicit) m.Prepare(keys, "SELECT rowid FROM " + quoted + " ORDER BY rowid", false);
-    } else if (ordered || !m.Prepare(keys, "SELECT rowid " + Plan.Sql.substr(from), true, false)) {
+        // Counting reads every page of the table: a table this connection has not counted yet
+        // shows its first rows first.
+        wholeCount = m.WholeTableRange(quoted, Plan.Schema, false);
+        m.WholePending = wholeCount == -2;
+        if (!m.Implicit) {
+            m.KeySql = "SELECT rowid FROM " + quoted + " ORDER BY rowid";
+            m.KeyBind = false;
+        }
+    } else if (!ordered && m.Prepare(keys, "SELECT rowid " + Plan.Sql.substr(from), true, false)) {
+        m.KeySql = "SELECT rowid " + Plan.Sql.substr(from);
+        m.KeyBind = true;
+    } else {
         if (!m.Prepare(keys, withList, true, false)) return false;
-        keyColumn = Plan.Columns;
+        m.KeySql = withList;
+        m.KeyBind = true;
+        m.KeyColumn = Plan.Columns;
     }
-    if (keys.S) {
+    keys.Reset();
+    if (!m.KeySql.empty()) {
+        // The whole table's key list is read at once: its count is known, and reading it costs
+        // no more than counting did.
         if (wholeCount > 0) m.Keys.reserve(static_cast<size_t>(wholeCount));
-        int rc;
-        while ((rc = sqlite3_step(keys.S)) == SQLITE_ROW) m.Keys.push_back(sqlite3_column_int64(keys.S, keyColumn));
-        if (rc != SQLITE_DONE) SQLiteError(String());
-        m.Keys.shrink_to_fit();  // growth leaves up to half again as much behind
+        m.ReadKeys(wholeCount >= 0 ? 0 : TImpl::kFirstKeys);
     }
     m.Table = quoted;
     m.Schema = Plan.Schema;
+    if (m.WholePending && !m.KeysPartial) m.FinishWholeTable();  // a small table, read whole
     m.SelectList.clear();
     for (int i = 0; i < Plan.Columns; ++i) m.SelectList += (i ? ", " : "") + QuoteIdent(m.Columns[static_cast<size_t>(i)]);
     m.From = m.Table;
     if (!m.Prepare(m.Fetch, "SELECT " + m.SelectList + " FROM " + m.From + " WHERE rowid = ?", false, false)) {
         m.Keys.clear();
         m.Keys.shrink_to_fit();
+        m.KeysPartial = false;
         m.Implicit = false;
         m.Count = 0;
         return false;
@@ -795,8 +840,78 @@ void TSQLiteQuery::OpenPositions(TOpenPlan& Plan) {
     m.Mode = TImpl::mPositions;
 }
 
+void TSQLiteQuery::TImpl::ReadKeys(size_t Limit) {
+    TStmt keys;
+    Prepare(keys, KeySql, KeyBind);
+    // What was read before is read again first: the rest carries on from it, and from where the
+    // data changed in between when it did.
+    const size_t had = Keys.size();
+    size_t seen = 0;
+    bool same = true;
+    int rc;
+    while ((rc = sqlite3_step(keys.S)) == SQLITE_ROW) {
+        const int64_t key = sqlite3_column_int64(keys.S, KeyColumn);
+        if (seen < had && same) {
+            if (Keys[seen] == key) {
+                ++seen;
+                continue;
+            }
+            same = false;
+            Keys.resize(seen);
+        }
+        if (Limit && Keys.size() >= Limit) {
+            KeysPartial = true;
+            return;
+        }
+        Keys.push_back(key);
+    }
+    if (rc != SQLITE_DONE) Owner->SQLiteError(String());
+    KeysPartial = false;
+    Keys.shrink_to_fit();  // growth leaves up to half again as much behind
+}
+
+// The whole table counted: without gaps it needs no key list, and the rows read so far keep
+// their positions unless the table changed in between.
+void TSQLiteQuery::TImpl::FinishWholeTable() {
+    WholePending = false;
+    KeysPartial = false;
+    const int64_t at = Cursor >= 0 && Cursor < static_cast<int64_t>(Keys.size()) ? Keys[static_cast<size_t>(Cursor)] : -1;
+    const int64_t count = WholeTableRange(Table, Schema);
+    if (Implicit) {
+        Keys.clear();
+        Keys.shrink_to_fit();
+        KeysChanged();
+        if (at >= 0) Cursor = at >= Base && at - Base < Count ? at - Base : std::min(Cursor, Count);
+        return;
+    }
+    if (count > 0) Keys.reserve(static_cast<size_t>(count));
+    KeysPartial = true;
+    CompleteKeys();
+}
+
+void TSQLiteQuery::TImpl::CompleteKeys() {
+    if (!KeysPartial) return;
+    if (WholePending) {
+        FinishWholeTable();
+        return;
+    }
+    KeysPartial = false;
+    const int64_t at = Cursor >= 0 && Cursor < static_cast<int64_t>(Keys.size()) ? Keys[static_cast<size_t>(Cursor)] : -1;
+    const size_t had = Keys.size();
+    ReadKeys(0);
+    KeysChanged();
+    // The data changed between the two reads: the cursor stays on its record when it is still there.
+    if (at >= 0 && (Keys.size() < had || Keys[static_cast<size_t>(Cursor)] != at)) {
+        const int64_t i = IndexOfKey(at);
+        Cursor = i >= 0 ? i : std::min<int64_t>(Cursor, static_cast<int64_t>(Keys.size()));
+    }
+}
+
+bool TSQLiteQuery::IsSequenced() const { return !IsUniDirectional() && !FImpl->KeysPartial; }
+
 void TSQLiteQuery::InternalClose() {
     TImpl& m = *FImpl;
+    m.KeysPartial = false;
     m.Main.Reset();
     m.Fetch.Reset();
     m.Range.Reset();
@@ -831,7 +946,9 @@ TGetResult TSQLiteQuery::GetRecord(TRecordBuffer& Buffer, TGetMode GetMode, bool
         ++m.ForwardRow;
         Buffer.Bookmark = IntToStr(m.ForwardRow);
     } else {
-        const int64_t n = m.RowCount();
+        // Passing the identities read so far reads the rest.
+        if (GetMode == gmNext && m.Cursor + 1 >= m.LoadedRows()) m.CompleteKeys();
+        const int64_t n = m.LoadedRows();
         switch (GetMode) {
             case gmNext:
                 if (m.Cursor < n) ++m.Cursor;
@@ -918,7 +1035,7 @@ bool TSQLiteQuery::TakeReadAhead(TRecordBuffer& Buffer, bool Forward) {
 bool TSQLiteQuery::ReadBlock(int64_t Position, bool Forward) {
     TImpl& m = *FImpl;
     m.DropCache();
-    const int64_t n = m.RowCount();
+    const int64_t n = m.LoadedRows();
     if (Position < 0 || Position >= n) return false;
     const int64_t first = Forward ? Position : std::max<int64_t>(0, Position - m.BlockSize + 1);
     const int64_t last = Forward ? std::min(n - 1, Position + m.BlockSize - 1) : Position;
@@ -998,7 +1115,7 @@ void TSQLiteQuery::InternalSetToRecord(TRecordBuffer& Buffer) {
     TImpl& m = *FImpl;
     // The position the record was read at is still right unless the key set changed since.
     const int64_t hint = Buffer.RecordHint;
-    if (m.Mode != TImpl::mForward && Buffer.BookmarkFlag == bfCurrent && hint >= 0 && hint < m.RowCount() &&
+    if (m.Mode != TImpl::mForward && Buffer.BookmarkFlag == bfCurrent && hint >= 0 && hint < m.LoadedRows() &&
         m.KeyAt(hint) == KeyOf(Buffer.Bookmark)) {
         m.Cursor = hint;
         return;

@@ -47,7 +47,8 @@ public:
     int GetRecNo() const override;
     void SetRecNo(int Value) override;
     int GetRecordCount() const override;
-    bool IsSequenced() const override { return !IsUniDirectional(); }
+    // False until the whole result is known (a key set is read in two steps).
+    bool IsSequenced() const override;
     bool GetCanModify() const override;
     int CompareBookmarks(const TBookmarkStr& Bookmark1, const TBookmarkStr& Bookmark2) const override;
     bool BookmarkValid(const TBookmarkStr& Bookmark) const override;

@@ -559,3 +559,90 @@ TEST_F(SQLite, ReadAheadNoticesWhatAnotherConnectionCommitted) {
     EXPECT_EQ(q->FieldByName("name")->GetAsString(), "seen");
     link.SetDataSource(nullptr);
 }
+
+// A filtered result is read in two steps: the first few thousand row identities before the
+// first frame, the rest when it is needed. What changed in between is taken as it is then.
+TEST_F(SQLite, AFilteredResultIsReadWhenNeeded) {
+    TSQLiteQuery* setup = Query("");
+    setup->ExecSQL(
+        "CREATE TABLE nums (id INTEGER PRIMARY KEY, k INTEGER);"
+        "INSERT INTO nums (id, k) WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 15000) "
+        "SELECT x, x % 3 FROM c");
+    auto multiples = [](std::initializer_list<int> without) {
+        std::vector<int> ids;
+        for (int i = 3; i <= 15000; i += 3)
+            if (std::find(without.begin(), without.end(), i) == without.end()) ids.push_back(i);
+        return ids;
+    };
+    const String sql = "SELECT id FROM nums WHERE k = 0";
+    {
+        SCOPED_TRACE("walking on past what was read first");
+        TSQLiteQuery* q = Query(sql);
+        q->Open();
+        EXPECT_FALSE(q->IsSequenced());
+        EXPECT_EQ(IdsToTheEnd(q), multiples({}));
+        EXPECT_TRUE(q->IsSequenced());
+        EXPECT_EQ(q->GetRecordCount(), 5000);
+        q->Free();
+    }
+    {
+        SCOPED_TRACE("the count, the last record and a search read it all");
+        TSQLiteQuery* q = Query(sql);
+        q->Open();
+        EXPECT_EQ(q->GetRecordCount(), 5000);
+        q->Close();
+        q->Open();
+        q->Last();
+        EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 15000);
+        EXPECT_EQ(q->GetRecNo(), 5000);
+        q->Close();
+        q->Open();
+        ASSERT_TRUE(q->Locate("id", 14997, {}));
+        EXPECT_EQ(q->GetRecNo(), 4999);
+        q->Free();
+    }
+    {
+        SCOPED_TRACE("a whole table without gaps needs no key list once counted");
+        TSQLiteQuery* q = Query("SELECT id FROM nums");
+        q->Open();
+        // bookmarks of the rows read so far are found among them
+        q->MoveBy(10);
+        const TBookmarkStr mark = q->GetBookmarkStr();
+        q->First();
+        q->GotoBookmark(mark);
+        EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 11);
+        EXPECT_FALSE(q->IsSequenced());
+        q->First();
+        q->MoveBy(5000);
+        EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 5001);
+        EXPECT_EQ(q->GetRecNo(), 5001);
+        EXPECT_EQ(q->GetRecordCount(), 15000);
+        q->Free();
+    }
+    {
+        SCOPED_TRACE("another connection deletes rows of both parts in between");
+        TSQLiteQuery* q = Query(sql);
+        q->Open();
+        setup->ExecSQL("DELETE FROM nums WHERE id IN (6, 14997)");
+        EXPECT_EQ(q->GetRecordCount(), 4998);
+        EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 3);
+        q->First();
+        EXPECT_EQ(IdsToTheEnd(q), multiples({6, 14997}));
+        q->Free();
+    }
+    {
+        SCOPED_TRACE("a whole table with gaps shows its first rows before it is counted");
+        TSQLiteQuery* q = Query("SELECT id FROM nums");
+        q->Open();
+        EXPECT_FALSE(q->IsSequenced());
+        q->MoveBy(5000);  // id 6 is gone
+        EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 5002);
+        EXPECT_TRUE(q->IsSequenced());
+        EXPECT_EQ(q->GetRecNo(), 5001);
+        EXPECT_EQ(q->GetRecordCount(), 14998);
+        q->Last();
+        EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 15000);
+        q->Free();
+    }
+    setup->Free();
+}
