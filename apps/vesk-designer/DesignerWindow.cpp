@@ -9,10 +9,12 @@
 #include "apps/vesk-designer/DesignerWindow.h"
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "apps/vesk-designer/CollectionEditor.h"
 #include "platform/design/DesignPackages.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/extctrls/ExtCtrls.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/stdctrls/StdCtrls.h"
@@ -20,36 +22,15 @@
 namespace vesk {
 
 namespace {
-// Asks for a file name; empty when cancelled. (A plain name box until the platform has file
-// dialogs.)
-String AskFileName(const String& Caption, const String& Initial) {
-    TForm box(nullptr);
-    box.SetCaption(Caption);
-    box.SetBorderStyle(bsDialog);
-    box.SetPosition(poScreenCenter);
-    box.SetClientWidth(420);
-    box.SetClientHeight(96);
-    auto* label = new TLabel(&box);
-    label->SetParent(&box);
-    label->SetBounds(8, 8, 400, 16);
-    label->SetCaption("&File name:");
-    auto* edit = new TEdit(&box);
-    edit->SetParent(&box);
-    edit->SetBounds(8, 28, 404, 24);
-    edit->SetText(Initial);
-    label->SetFocusControl(edit);
-    auto button = [&](const char* text, int left, TModalResult result) {
-        auto* b = new TButton(&box);
-        b->SetParent(&box);
-        b->SetCaption(text);
-        b->SetBounds(left, 62, 75, 25);
-        b->SetModalResult(result);
-        return b;
-    };
-    button("OK", 256, mrOk)->SetDefault(true);
-    button("Cancel", 337, mrCancel)->SetCancel(true);
-    box.OnShow = [edit](TObject*) { edit->SetFocus(); };
-    return box.ShowModal() == mrOk ? Trim(edit->GetText()) : String();
+// Asks for a form file through the file dialog; empty when cancelled.
+String AskFileName(const String& Caption, const String& Initial, bool Save) {
+    std::unique_ptr<TOpenDialog> dialog(Save ? new TSaveDialog(nullptr) : new TOpenDialog(nullptr));
+    dialog->SetTitle(Caption);
+    dialog->SetFilter("Forms|*.vfm|Binary forms|*.bfm|All files|*");
+    dialog->SetDefaultExt("vfm");
+    dialog->SetFileName(Initial);
+    dialog->SetOptions(dialog->GetOptions() + (Save ? ofOverwritePrompt : ofFileMustExist));
+    return dialog->Execute() ? dialog->GetFileName() : String();
 }
 
 bool IsBinaryName(const String& FileName) {
@@ -71,13 +52,13 @@ TDesignerWindow::TDesignerWindow(TComponent* AOwner) : TForm(AOwner) {
     TPopupMenu* file = NewMenu("&File", 2);
     AddItem(file, "&New Form", [this] { NewForm(); });
     AddItem(file, "&Open...", [this] {
-        const String name = AskFileName("Open form", FFileName);
+        const String name = AskFileName("Open form", FFileName, false);
         if (!name.empty()) OpenFile(name);
     });
     AddItem(file, "&Reopen", [this] { if (!FFileName.empty()) OpenFile(FFileName); });
     AddItem(file, "&Save", [this] { Save(); });
     AddItem(file, "Save &As...", [this] {
-        const String name = AskFileName("Save form as", FFileName.empty() ? String("Form1.vfm") : FFileName);
+        const String name = AskFileName("Save form as", FFileName.empty() ? String("Form1.vfm") : FFileName, true);
         if (!name.empty()) SaveAs(name, IsBinaryName(name));
     });
     AddItem(file, "Save as &Text", [this] {
