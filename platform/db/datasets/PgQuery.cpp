@@ -456,40 +456,20 @@ TPgQuery::~TPgQuery() {
     Disconnect();
 }
 
-void TPgQuery::SetConnectionString(const String& Value) {
-    if (FConnectionString == Value) return;
+// A connection setting changed: the query closes and the next Open connects with it.
+template <typename T>
+void TPgQuery::ChangeConnection(T& Setting, const T& Value) {
+    if (Setting == Value) return;
     Close();
     Disconnect();
-    FConnectionString = Value;
+    Setting = Value;
 }
 
-void TPgQuery::SetHost(const String& Value) {
-    if (FHost == Value) return;
-    Close();
-    Disconnect();
-    FHost = Value;
-}
-
-void TPgQuery::SetPort(int Value) {
-    if (FPort == Value) return;
-    Close();
-    Disconnect();
-    FPort = Value;
-}
-
-void TPgQuery::SetDatabaseName(const String& Value) {
-    if (FDatabaseName == Value) return;
-    Close();
-    Disconnect();
-    FDatabaseName = Value;
-}
-
-void TPgQuery::SetUserName(const String& Value) {
-    if (FUserName == Value) return;
-    Close();
-    Disconnect();
-    FUserName = Value;
-}
+void TPgQuery::SetConnectionString(const String& Value) { ChangeConnection(FConnectionString, Value); }
+void TPgQuery::SetHost(const String& Value) { ChangeConnection(FHost, Value); }
+void TPgQuery::SetPort(int Value) { ChangeConnection(FPort, Value); }
+void TPgQuery::SetDatabaseName(const String& Value) { ChangeConnection(FDatabaseName, Value); }
+void TPgQuery::SetUserName(const String& Value) { ChangeConnection(FUserName, Value); }
 
 void TPgQuery::SetSQL(TStrings* Value) { FSQL->Assign(Value); }
 
@@ -510,7 +490,7 @@ String TPgQuery::GetReadOnlyReason() const {
     return FImpl->Mode == TImpl::mKeySet ? String() : FImpl->ReadOnlyReason;
 }
 
-String TPgQuery::ConnInfo() const {
+void TPgQuery::CheckConnectionString() const {
     // Checked before anything connects: a password stays out of properties and forms.
     char* err = nullptr;
     PQconninfoOption* opts = PQconninfoParse(FConnectionString.c_str(), &err);
@@ -525,30 +505,31 @@ String TPgQuery::ConnInfo() const {
     PQconninfoFree(opts);
     if (password)
         DatabaseError("The connection string holds a password; give it in PGPASSWORD or the password file instead");
-    auto value = [](const String& v) {
-        String out = "'";
-        for (char c : v) {
-            if (c == '\'' || c == '\\') out.push_back('\\');
-            out.push_back(c);
-        }
-        return out + "'";
-    };
-    String info = FConnectionString;
-    if (!FHost.empty()) info += " host=" + value(FHost);
-    if (FPort > 0) info += " port=" + IntToStr(FPort);
-    if (!FDatabaseName.empty()) info += " dbname=" + value(FDatabaseName);
-    if (!FUserName.empty()) info += " user=" + value(FUserName);
-    // A server that does not answer must not hang the program.
-    if (FConnectionString.find("connect_timeout") == String::npos) info += " connect_timeout=10";
-    return info;
 }
 
 void TPgQuery::Connect() {
     TImpl& m = *FImpl;
     if (m.Conn && PQstatus(m.Conn) == CONNECTION_OK) return;
     Disconnect();  // a lost connection is opened afresh
-    const String info = ConnInfo();
-    PGconn* conn = PQconnectdb(info.c_str());
+    CheckConnectionString();
+    // The connection string (keywords or a URI) first, the separate properties over it; a server
+    // that does not answer must not hang the program.
+    const String port = FPort > 0 ? IntToStr(FPort) : String();
+    std::vector<const char*> keys{"dbname"}, values{FConnectionString.c_str()};
+    auto add = [&](const char* key, const String& value) {
+        if (value.empty()) return;
+        keys.push_back(key);
+        values.push_back(value.c_str());
+    };
+    add("host", FHost);
+    add("port", port);
+    add("dbname", FDatabaseName);
+    add("user", FUserName);
+    static const String kConnectTimeout = "10";
+    if (FConnectionString.find("connect_timeout") == String::npos) add("connect_timeout", kConnectTimeout);
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 1);
     if (!conn || PQstatus(conn) != CONNECTION_OK) {
         const String msg = conn ? ServerMessage(conn, nullptr) : String("out of memory");
         PQfinish(conn);

@@ -88,7 +88,9 @@ protected:
 private:
     struct TImpl;
     void Connect();
-    String ConnInfo() const;
+    void CheckConnectionString() const;
+    template <typename T>
+    void ChangeConnection(T& Setting, const T& Value);
     void OpenKeySet(const String& Sql);
     void OpenCursor(const String& Sql);
     bool ReadBlock(int64_t Position, bool Forward);

@@ -260,6 +260,14 @@ TEST_F(Pg, ALostConnectionIsAClearErrorAndReopeningReconnects) {
     EXPECT_EQ(q->FieldByName("name")->GetAsString(), "P300");
 }
 
+TEST_F(Pg, SeparatePropertiesGoOverTheConnectionString) {
+    TPgQuery* q = Query("SELECT current_database()");
+    q->SetConnectionString(vesk::test::PgServerConnInfo());  // names the server's default database
+    q->SetDatabaseName(db->ConnInfo().substr(db->ConnInfo().rfind('=') + 1));
+    q->Open();
+    EXPECT_EQ(q->GetFields()->GetField(0)->GetAsString(), q->GetDatabaseName());
+}
+
 TEST_F(Pg, APasswordNeverGoesIntoTheConnectionString) {
     TPgQuery* q = Query("SELECT 1");
     q->SetConnectionString(info + " password=secret");
@@ -270,6 +278,8 @@ TEST_F(Pg, APasswordNeverGoesIntoTheConnectionString) {
         EXPECT_EQ(Pos("secret", e.Message()), 0) << "the password is never shown";
         EXPECT_NE(Pos("PGPASSWORD", e.Message()), 0);
     }
+    q->SetConnectionString("postgresql://vesk:secret@localhost/x");
+    EXPECT_THROW(q->Open(), EDatabaseError) << "nor in a URI";
     q->SetConnectionString("host=/nonexistent-socket-dir dbname=x");
     EXPECT_THROW(q->Open(), EDatabaseError);
 }
