@@ -4,6 +4,7 @@
 //   vesk-demo --rows N                  a sample with N rows
 //   vesk-demo --db FILE --sql "SELECT …"  any SQLite database
 //   vesk-demo --screenshot FILE.png     renders offscreen into a PNG and exits
+//   vesk-demo --form FILE.vfm           runs a form saved by vesk-designer
 //
 // Clicking a title sorts (Ctrl adds a column): the grid's order text goes into the query's
 // ORDER BY clause and the query is reopened on the same record.
@@ -16,6 +17,7 @@
 
 #include "apps/vesk-demo/DemoHelp.h"
 #include "apps/vesk-demo/FillerMenu.h"
+#include "apps/vesk-demo/FormRunner.h"
 #include "apps/vesk-demo/QueryOrder.h"
 #include "apps/vesk-demo/SampleDatabase.h"
 #include "apps/vesk-demo/StatusLine.h"
@@ -182,6 +184,7 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (IsFormRun(argc, argv)) return RunForm(argc, argv);
     const TOptions options = ParseArguments(argc, argv);
     const bool shot = !options.Screenshot.empty();
     if (shot) setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -2,12 +2,14 @@
 //
 //   vesk-sampler                       shows the form
 //   vesk-sampler --screenshot out.png  renders the same form offscreen into a PNG
+//   vesk-sampler --controls [--screenshot out.png]  the standard controls instead
 //
 // The colour grid scrolls its pixels with ScrollWindowEx, repaints only what was uncovered,
 // shows a hint per cell and has a pop-up menu; the pads capture the mouse while pressed.
 #include <cstdlib>
 #include <cstring>
 
+#include "apps/vesk-sampler/ControlsPage.h"
 #include "platform/Platform.h"
 
 using namespace vesk;
@@ -321,10 +323,14 @@ struct TSamplerForm {
 
 int main(int argc, char** argv) {
     const char* shot = nullptr;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--screenshot") == 0) shot = argv[i + 1];
+    bool controls = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) shot = argv[i + 1];
+        if (std::strcmp(argv[i], "--controls") == 0) controls = true;
+    }
     if (shot) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     Application->Initialize(argc, argv);
+    if (controls) return sampler::RunControlsPage(shot);
     TSamplerForm sampler;
     Application->SetMainForm(sampler.Form);
     if (!shot) {

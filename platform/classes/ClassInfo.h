@@ -31,6 +31,8 @@ struct TClassInfo {
 
 // The classes known by name. GetClass is case-insensitive and answers nullptr for unknown names.
 void RegisterClassInfo(const TClassInfo* info);
+// Forgets a class (one of a design package that unloads); another class of that name stays.
+void UnregisterClassInfo(const TClassInfo* info);
 const TClassInfo* GetClass(const String& name);
 std::vector<const TClassInfo*> RegisteredClasses();
 

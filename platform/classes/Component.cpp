@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/classes/TypInfo.h"
 #include "platform/rtl/ResStrings.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -94,6 +95,7 @@ void TComponent::InsertComponent(TComponent* AComponent) {
 }
 
 void TComponent::RemoveComponent(TComponent* AComponent) {
+    ClearFieldReference(this, AComponent);
     Notification(AComponent, opRemove);
     Remove(AComponent);
 }

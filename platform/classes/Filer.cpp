@@ -327,7 +327,7 @@ void TWriter::WriteChild(TComponent* Child, int Index, const std::vector<TCompon
 
 void TWriter::WriteProperties(TPersistent* Instance) {
     for (const TPropInfo* p : GetPropList(Instance))
-        if (p->Kind != pkMethod && p->IsStoredFor(Instance)) WriteProperty(Instance, p);
+        if (p->IsStoredFor(Instance)) WriteProperty(Instance, p);
     Instance->DefineProperties(this);
 }
 
@@ -420,8 +420,17 @@ void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo* Prop) {
             WriteProperties(value);
             return;
         }
-        case pkComponent:
-        case pkMethod: return;
+        case pkMethod: {
+            // Only a method of the root being written can be found again by name.
+            const TMethod m = Prop->GetMethod ? Prop->GetMethod(Instance) : TMethod{};
+            if (m && m.Data != FLookupRoot) return;
+            if (IsDefaultPropValue(Instance, Prop, ancestor)) return;
+            WritePropName(Prop->Name);
+            if (m) WriteIdent(m.Code->Name);
+            else WriteValue(vaNil);
+            return;
+        }
+        case pkComponent: return;
     }
 }
 
@@ -840,7 +849,8 @@ void TReader::ReadProperty(TPersistent* Instance) {
         }
         const TPropInfo* p = GetPropInfo(obj, name);
         if (p) {
-            if (p->Kind == pkMethod) SkipValue();  // events are bound by the program, not the stream
+            if (p->Kind == pkMethod && !p->SetMethod) SkipValue();  // bound by the program, not the stream
+            else if (p->Kind == pkMethod) ReadMethod(Instance, obj, p, path);
             else ReadPropValue(obj, p);
             return;
         }
@@ -856,6 +866,37 @@ void TReader::ReadProperty(TPersistent* Instance) {
     } catch (const Exception& e) {
         throw EReadError(Format(SErrorReadingProp, InstanceName(Instance), path, e.Message()));
     }
+}
+
+void TReader::ReadMethod(TPersistent* Instance, TPersistent* Owner, const TPropInfo* Prop, const String& Path) {
+    if (NextValue() == vaNil) {
+        ReadValue();
+        Prop->SetMethod(Owner, {});
+        return;
+    }
+    const String name = ReadIdent();
+    const TMethod m = FindMethod(FRoot, name);
+    String problem;
+    if (!m) problem = Format(SMethodOfNotFound, FRoot ? FRoot->ClassName() : String("?"), name);
+    else if (!MethodFits(Prop, m.Code)) problem = Format(SMethodDoesNotFit, name, Prop->Name);
+    if (problem.empty()) {
+        Prop->SetMethod(Owner, m);
+        return;
+    }
+    const String msg = Format(SErrorReadingProp, InstanceName(Instance), Path, problem);
+    bool handled = false;
+    if (OnError) OnError(this, msg, handled);
+    if (!handled) throw EReadError(msg);
+}
+
+void TReader::BindField(TComponent* Component) {
+    if (!FRoot || Component == FRoot || Component->Owner() != FRoot) return;
+    const TFieldInfo* f = GetFieldInfo(FRoot->ClassType(), Component->GetName());
+    if (!f) return;
+    if (!Component->InheritsFrom(f->FieldClass))
+        throw EReadError(Format(SFieldClassMismatch, FRoot->ClassName(), f->Name, f->FieldClass->Name,
+                                Component->GetName(), Component->ClassName()));
+    f->Set(FRoot, Component);
 }
 
 void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo* Prop) {
@@ -1047,6 +1088,7 @@ TComponent* TReader::ReadComponent(TComponent* Component) {
             throw EReadError(Format(SErrorReadingProp, className, name.empty() ? String("Name") : name, e.Message()));
         }
         AddLoaded(result);
+        BindField(result);
         result->ReadState(this);
         result->SetReading(false);
     } catch (...) {
@@ -1102,8 +1144,15 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
         result->SetReading(true);
         AddLoaded(result);
         if (!result->GetComponentState().Contains(csDesigning) && result->GetName() != name) {
+            // A second instance of a form class gets Name_1, Name_2… beside the first.
+            String rootName = name;
+            for (int n = 1; result->Owner() && !rootName.empty(); ++n) {
+                TComponent* other = result->Owner()->FindComponent(rootName);
+                if (!other || other == result) break;
+                rootName = name + "_" + std::to_string(n);
+            }
             try {
-                result->SetName(name);
+                result->SetName(rootName);
             } catch (const Exception& e) {
                 throw EReadError(Format(SErrorReadingProp, className, "Name", e.Message()));
             }

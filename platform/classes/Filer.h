@@ -202,6 +202,9 @@ private:
     };
     class TDepthGuard;
     void ReadPropValue(TPersistent* Instance, const TPropInfo* Prop);
+    void ReadMethod(TPersistent* Instance, TPersistent* Owner, const TPropInfo* Prop, const String& Path);
+    // Sets the root's published field of the component's name to the component.
+    void BindField(TComponent* Component);
     void CheckLength(int64_t Length);
     uint8_t ReadByte();
     uint32_t ReadUInt32();

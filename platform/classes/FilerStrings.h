@@ -21,6 +21,13 @@ inline constexpr const char* SInvalidIdentValue = "Invalid stream format: '%s' i
 
 inline constexpr const char* SAncestorNotFound = "Ancestor for '%s' not found";
 inline constexpr const char* SNoReferenceClass = "Error reading %s: '%s' is not a %s";
+inline constexpr const char* SMethodNotFound = "Method %s not found";
+inline constexpr const char* SMethodOfNotFound = "Method %s.%s not found";
+inline constexpr const char* SMethodDoesNotFit = "Method %s does not fit event %s";
+inline constexpr const char* SFieldClassMismatch = "Field %s.%s is a %s, but the component %s is a %s";
+inline constexpr const char* SFieldNotInResource = "Field %s.%s has no component in the form resource";
+inline constexpr const char* SResourceClassMismatch = "The form resource of %s holds a %s";
+inline constexpr const char* SNoFormResource = "Resource %s not found";
 inline constexpr const char* SStrTooLong = "Name too long to be written: %s";
 
 inline constexpr const char* SCharExpectedQ = "'%s' expected";

@@ -20,6 +20,12 @@ ClassRegistry& Registry() {
 
 void RegisterClassInfo(const TClassInfo* info) { Registry().ByName[UpperCase(info->Name)] = info; }
 
+void UnregisterClassInfo(const TClassInfo* info) {
+    auto& m = Registry().ByName;
+    auto it = m.find(UpperCase(info->Name));
+    if (it != m.end() && it->second == info) m.erase(it);
+}
+
 const TClassInfo* GetClass(const String& name) {
     auto& m = Registry().ByName;
     auto it = m.find(UpperCase(name));

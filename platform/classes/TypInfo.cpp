@@ -78,6 +78,8 @@ struct TClassProps {
     std::vector<void (*)()> Publishers;
     bool Published = false;
     std::vector<std::unique_ptr<TPropInfo>> Own;
+    std::vector<std::unique_ptr<TMethodInfo>> Methods;
+    std::vector<std::unique_ptr<TFieldInfo>> Fields;
     TPropList All;
     unsigned Generation = 0;  // of All; 0 = not built
 };
@@ -130,6 +132,20 @@ void AddPublishedProp(std::unique_ptr<TPropInfo> Prop) {
     ++r.Generation;
 }
 
+void AddPublishedMethod(std::unique_ptr<TMethodInfo> Method) {
+    TRegistry& r = Registry();
+    const TClassInfo* ci = r.Publishing ? r.Publishing : Method->Owner;
+    Method->Owner = ci;
+    r.Classes[ci].Methods.push_back(std::move(Method));
+}
+
+void AddPublishedField(std::unique_ptr<TFieldInfo> Field) {
+    TRegistry& r = Registry();
+    const TClassInfo* ci = r.Publishing ? r.Publishing : Field->Owner;
+    Field->Owner = ci;
+    r.Classes[ci].Fields.push_back(std::move(Field));
+}
+
 }  // namespace detail
 
 const TPropList& GetPropList(const TClassInfo* ClassInfo) {
@@ -172,6 +188,11 @@ const TPropInfo* GetPropInfo(const TObject* Instance, const String& Name) {
 
 bool IsPublishedProp(const TObject* Instance, const String& Name) { return GetPropInfo(Instance, Name) != nullptr; }
 
+void UnregisterClassProps(const TClassInfo* ClassInfo) {
+    TRegistry& r = Registry();
+    if (r.Classes.erase(ClassInfo)) ++r.Generation;
+}
+
 bool TPropInfo::IsReadOnly() const {
     switch (Kind) {
         case pkInteger:
@@ -182,9 +203,73 @@ bool TPropInfo::IsReadOnly() const {
         case pkFloat: return !SetFloat;
         case pkClass:
         case pkComponent: return !SetObj;
-        case pkMethod: return true;
+        case pkMethod: return !SetMethod;
     }
     return true;
+}
+
+// --- events, methods and fields --------------------------------------------------------------
+
+TMethod GetMethodProp(TObject* Instance, const TPropInfo* Prop) {
+    if (Prop->Kind != pkMethod) throw EPropertyError(Format(SInvalidPropertyType, Prop->Name));
+    return Prop->GetMethod ? Prop->GetMethod(Instance) : TMethod{};
+}
+
+bool MethodFits(const TPropInfo* Prop, const TMethodInfo* Method) {
+    return Prop->EventSignature && Method && Method->Signature && *Prop->EventSignature == *Method->Signature;
+}
+
+void SetMethodProp(TObject* Instance, const TPropInfo* Prop, const TMethod& Method) {
+    if (Prop->Kind != pkMethod) throw EPropertyError(Format(SInvalidPropertyType, Prop->Name));
+    if (!Prop->SetMethod) throw EPropertyError(Format(SPropertyReadOnly, Prop->Name));
+    if (Method && !MethodFits(Prop, Method.Code))
+        throw EPropertyError(Format(SMethodDoesNotFit, Method.Code->Name, Prop->Name));
+    Prop->SetMethod(Instance, Method);
+}
+
+namespace {
+// The first entry named Name in the class's own list (Which) or its ancestors'.
+template <typename E>
+const E* FindPublished(const TClassInfo* ClassInfo, const String& Name,
+                       std::vector<std::unique_ptr<E>> TClassProps::*Which) {
+    for (const TClassInfo* ci = ClassInfo; ci; ci = ci->Parent) {
+        RunPublishers(ci);
+        for (const auto& e : Registry().Classes[ci].*Which)
+            if (SameText(e->Name, Name)) return e.get();
+    }
+    return nullptr;
+}
+}  // namespace
+
+const TMethodInfo* GetMethodInfo(const TClassInfo* ClassInfo, const String& Name) {
+    return FindPublished(ClassInfo, Name, &TClassProps::Methods);
+}
+
+const TFieldInfo* GetFieldInfo(const TClassInfo* ClassInfo, const String& Name) {
+    return FindPublished(ClassInfo, Name, &TClassProps::Fields);
+}
+
+std::vector<const TFieldInfo*> GetFieldList(const TClassInfo* ClassInfo) {
+    std::vector<const TClassInfo*> chain;
+    for (const TClassInfo* ci = ClassInfo; ci; ci = ci->Parent) chain.insert(chain.begin(), ci);
+    std::vector<const TFieldInfo*> list;
+    for (const TClassInfo* ci : chain) {
+        RunPublishers(ci);
+        for (const auto& f : Registry().Classes[ci].Fields) list.push_back(f.get());
+    }
+    return list;
+}
+
+TMethod FindMethod(TObject* Instance, const String& Name) {
+    if (!Instance || Name.empty()) return {};
+    const TMethodInfo* m = GetMethodInfo(Instance->ClassType(), Name);
+    return m ? TMethod{Instance, m} : TMethod{};
+}
+
+void ClearFieldReference(TObject* Instance, TComponent* Component) {
+    if (!Instance || !Component || Component->GetName().empty()) return;
+    const TFieldInfo* f = GetFieldInfo(Instance->ClassType(), Component->GetName());
+    if (f && f->Get(Instance) == Component) f->Set(Instance, nullptr);
 }
 
 // --- typed access ----------------------------------------------------------------------------
@@ -272,7 +357,14 @@ bool IsDefaultPropValue(TObject* Instance, const TPropInfo* Prop, TObject* Ances
             return vc && ac && SameText(vc->GetName(), ac->GetName());
         }
         case pkClass: return Prop->GetObj(Instance) == nullptr;
-        case pkMethod: return true;
+        case pkMethod: {
+            if (!Prop->GetMethod) return true;
+            const TMethod v = Prop->GetMethod(Instance);
+            if (!Ancestor) return !v;
+            const TMethod a = Prop->GetMethod(Ancestor);
+            if (!v || !a) return !v == !a;
+            return SameText(v.Code->Name, a.Code->Name);
+        }
     }
     return true;
 }
@@ -354,7 +446,10 @@ String GetPropValue(TObject* Instance, const String& Path) {
             TObject* sub = p->GetObj(obj);
             return sub ? "(" + sub->ClassName() + ")" : String();
         }
-        case pkMethod: return String();
+        case pkMethod: {
+            const TMethod m = p->GetMethod ? p->GetMethod(obj) : TMethod{};
+            return m ? m.Code->Name : String();
+        }
     }
     return String();
 }
@@ -414,8 +509,21 @@ void SetPropValue(TObject* Instance, const String& Path, const String& Value) {
             p->SetObj(obj, c);
             return;
         }
-        case pkClass:
-        case pkMethod: throw EPropertyError(SInvalidPropertyValue);
+        case pkMethod: {
+            if (v.empty()) {
+                SetMethodProp(obj, p, {});
+                return;
+            }
+            // The nearest owner that publishes the method: the form the component sits on.
+            TPersistent* holder = dynamic_cast<TPersistent*>(obj);
+            while (holder && !dynamic_cast<TComponent*>(holder)) holder = holder->GetOwner();
+            TMethod m;
+            for (auto* c = dynamic_cast<TComponent*>(holder); c && !m; c = c->Owner()) m = FindMethod(c, v);
+            if (!m) throw EPropertyError(Format(SMethodNotFound, v));
+            SetMethodProp(obj, p, m);
+            return;
+        }
+        case pkClass: throw EPropertyError(SInvalidPropertyValue);
     }
 }
 

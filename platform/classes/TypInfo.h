@@ -11,7 +11,8 @@
 //       Prop.Str("Caption", &TFoo::GetCaption, &TFoo::SetCaption);
 //       Prop.Object("Font", &TFoo::GetFont, &TFoo::SetFont);        // a TPersistent sub-object
 //       Prop.Component("DataSource", &TFoo::GetDataSource, &TFoo::SetDataSource);
-//       Prop.Event("OnClick");                                        // shown, never streamed
+//       Prop.Event("OnClick", &TFoo::OnClick);                        // streamed as a method name
+//       Prop.Event("OnPaint");                                        // shown, never streamed
 //   }
 //
 // Write the class name unqualified, inside the class's namespace.
@@ -20,14 +21,45 @@
 // TSet, floating type or TDateTime; setters may take them by value or const reference. A data
 // member pointer may stand in for a getter or a setter; nullptr as setter makes the property
 // read-only (sub-objects are then read into the object the getter answers).
+//
+// Events (kind pkMethod) are std::function members. Published with the member, an event is
+// streamed as the name of a method of the root it is bound to (a form), and bound back by that
+// name when read. The root's class publishes its handler methods and its component fields in
+// the same block; a form resource (FormResources.h) binds them by name:
+//
+//   class TPickForm : public TForm {
+//       VESK_CLASS(TPickForm, TForm)
+//   public:
+//       explicit TPickForm(TComponent* AOwner) : TForm(AOwner) { ReadFormResource(); }
+//       TButton* OkButton = nullptr;          // bound to the component named OkButton
+//       void OkButtonClick(TObject* Sender);  // bound to OkButton's OnClick
+//   };
+//
+//   VESK_PUBLISH(TPickForm) {
+//       Prop.Field("OkButton", &TPickForm::OkButton);
+//       Prop.Method("OkButtonClick", &TPickForm::OkButtonClick);
+//   }
+//
+//   object PickForm: TPickForm               (PickForm.vfm, compiled in as TPickForm's resource)
+//     Caption = 'Pick'
+//     object OkButton: TButton
+//       Caption = 'OK'
+//       OnClick = OkButtonClick
+//     end
+//   end
+//
+// A method binds to an event only when its parameters are exactly the event's. Assigning a
+// lambda to an event unbinds it from any method name; SetMethodProp binds by method.
 #pragma once
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <limits>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/classes/Persistent.h"
@@ -47,7 +79,7 @@ enum TPropKind {
     pkFloat,
     pkClass,        // a TPersistent sub-object, streamed with its own properties
     pkComponent,    // a reference to a component, streamed as its name
-    pkMethod        // an event; shown by a designer, never streamed
+    pkMethod        // an event; streamed as a method name when published with its member
 };
 
 enum TFloatKind { fkDouble, fkSingle, fkCurrency, fkDateTime };
@@ -72,6 +104,32 @@ int GetEnumValue(const TEnumInfo& Info, const String& Name);
 String SetToString(const TEnumInfo& Info, uint64_t Mask, bool Brackets = true);
 // Accepts "[a, b]", "a,b", "[]" and ""; EPropertyError for a name that is not an element.
 uint64_t StringToSet(const TEnumInfo& Info, const String& Text);
+
+// A published method of a class: a handler an event can be bound to by name. Caller holds a
+// std::function<R(TObject* Self, A...)> for the method's signature R(A...).
+struct TMethodInfo {
+    String Name;
+    const TClassInfo* Owner = nullptr;
+    const std::type_info* Signature = nullptr;
+    std::shared_ptr<const void> Caller;
+};
+
+// A method bound to an object: what an event property holds when it names a method.
+struct TMethod {
+    TObject* Data = nullptr;
+    const TMethodInfo* Code = nullptr;
+    explicit operator bool() const { return Data && Code; }
+};
+
+// A published field of a class: a pointer member that a form resource sets to the component of
+// the same name.
+struct TFieldInfo {
+    String Name;
+    const TClassInfo* Owner = nullptr;
+    const TClassInfo* FieldClass = nullptr;
+    std::function<TObject*(TObject*)> Get;
+    std::function<void(TObject*, TObject*)> Set;  // the value is of FieldClass (checked) or nullptr
+};
 
 class TPropInfo {
 public:
@@ -101,6 +159,16 @@ public:
     std::function<void(TObject*, const String&)> SetStr;
     std::function<TObject*(TObject*)> GetObj;
     std::function<void(TObject*, TObject*)> SetObj;
+    // Events published with their member: the signature R(A...) of the std::function, and the
+    // method it is bound to (an empty TMethod when it holds none, or something else).
+    const std::type_info* EventSignature = nullptr;
+    std::function<TMethod(TObject*)> GetMethod;
+    std::function<void(TObject*, const TMethod&)> SetMethod;
+    // The handler itself, as a std::any holding the event's own std::function type (EventType),
+    // for code that moves handlers between objects without knowing their types.
+    const std::type_info* EventType = nullptr;
+    std::function<std::any(TObject*)> GetEvent;
+    std::function<void(TObject*, const std::any&)> SetEvent;
 
     bool IsReadOnly() const;
     bool IsStoredFor(TObject* Instance) const { return StoredFn ? StoredFn(Instance) : Stored; }
@@ -130,6 +198,9 @@ const TPropList& GetPropList(const TObject* Instance);
 const TPropInfo* GetPropInfo(const TClassInfo* ClassInfo, const String& Name);
 const TPropInfo* GetPropInfo(const TObject* Instance, const String& Name);
 bool IsPublishedProp(const TObject* Instance, const String& Name);
+// Drops a class's published properties and publishers (a design package's class, before its
+// code goes away).
+void UnregisterClassProps(const TClassInfo* ClassInfo);
 
 // Typed access; EPropertyError when the kind does not fit or the property is read-only.
 int64_t GetOrdProp(TObject* Instance, const TPropInfo* Prop);
@@ -140,6 +211,22 @@ String GetStrProp(TObject* Instance, const TPropInfo* Prop);
 void SetStrProp(TObject* Instance, const TPropInfo* Prop, const String& Value);
 TObject* GetObjectProp(TObject* Instance, const TPropInfo* Prop);
 void SetObjectProp(TObject* Instance, const TPropInfo* Prop, TObject* Value);
+
+// Events. SetMethodProp raises EPropertyError when the method's signature is not the event's;
+// an empty method clears the event.
+TMethod GetMethodProp(TObject* Instance, const TPropInfo* Prop);
+void SetMethodProp(TObject* Instance, const TPropInfo* Prop, const TMethod& Method);
+bool MethodFits(const TPropInfo* Prop, const TMethodInfo* Method);
+
+// Published methods and fields, inherited ones included; nullptr when there is none.
+const TMethodInfo* GetMethodInfo(const TClassInfo* ClassInfo, const String& Name);
+const TFieldInfo* GetFieldInfo(const TClassInfo* ClassInfo, const String& Name);
+// Every published field, inherited ones first.
+std::vector<const TFieldInfo*> GetFieldList(const TClassInfo* ClassInfo);
+// The method Name of Instance's class bound to Instance; an empty TMethod when there is none.
+TMethod FindMethod(TObject* Instance, const String& Name);
+// Clears the published field of Instance that holds Component (the component goes away).
+void ClearFieldReference(TObject* Instance, TComponent* Component);
 
 // Whether the writer would write the property: its stored rule holds and the value differs from
 // its default (or, with an ancestor, from the ancestor's value). Sub-objects count as stored.
@@ -161,6 +248,30 @@ void SetPropValue(TObject* Instance, const String& Path, const String& Value);
 
 namespace detail {
 void AddPublishedProp(std::unique_ptr<TPropInfo> Prop);
+void AddPublishedMethod(std::unique_ptr<TMethodInfo> Method);
+void AddPublishedField(std::unique_ptr<TFieldInfo> Field);
+
+// What an event holds when it is bound to a published method.
+template <typename Sig>
+struct TBoundMethod;
+template <typename R, typename... A>
+struct TBoundMethod<R(A...)> {
+    TObject* Data;
+    const TMethodInfo* Code;
+    R operator()(A... Args) const {
+        const auto& call = *static_cast<const std::function<R(TObject*, A...)>*>(Code->Caller.get());
+        return call(Data, std::forward<A>(Args)...);
+    }
+};
+
+template <typename M>
+struct MemberFunction;
+template <typename C, typename R, typename... A>
+struct MemberFunction<R (C::*)(A...)> { using Signature = R(A...); };
+template <typename F>
+struct FunctionSignature;
+template <typename Sig>
+struct FunctionSignature<std::function<Sig>> { using type = Sig; };
 void RegisterPublisher(const TClassInfo* ClassInfo, void (*Publish)());
 
 template <typename M>
@@ -310,8 +421,59 @@ public:
         return TPropBuilder<T>(ObjectLike(Name, pkComponent, Get, Set));
     }
     TPropBuilder<T> Event(const char* Name) { return TPropBuilder<T>(Add(New(Name, pkMethod))); }
+    // An event member (a std::function, which may be declared by a base class): streamed as the
+    // name of the method it is bound to.
+    template <typename C, typename F>
+    TPropBuilder<T> Event(const char* Name, F C::*Member) {
+        static_assert(std::is_base_of_v<C, T>, "the event must be a member of the class or a base");
+        using Sig = typename detail::FunctionSignature<F>::type;
+        auto p = New(Name, pkMethod);
+        p->EventSignature = &typeid(Sig);
+        p->EventType = &typeid(F);
+        p->GetEvent = [Member](TObject* o) { return std::any(static_cast<T*>(o)->*Member); };
+        p->SetEvent = [Member](TObject* o, const std::any& v) {
+            if (!v.has_value()) static_cast<T*>(o)->*Member = nullptr;
+            else if (const F* e = std::any_cast<F>(&v)) static_cast<T*>(o)->*Member = *e;
+            else throw EPropertyError("Invalid property value");
+        };
+        p->GetMethod = [Member](TObject* o) -> TMethod {
+            const auto* bound = (static_cast<T*>(o)->*Member).template target<detail::TBoundMethod<Sig>>();
+            return bound ? TMethod{bound->Data, bound->Code} : TMethod{};
+        };
+        p->SetMethod = [Member](TObject* o, const TMethod& m) {
+            if (m) static_cast<T*>(o)->*Member = detail::TBoundMethod<Sig>{m.Data, m.Code};
+            else static_cast<T*>(o)->*Member = nullptr;
+        };
+        return TPropBuilder<T>(Add(std::move(p)));
+    }
+    // A handler method that events of the class's components can be bound to by name.
+    template <typename M>
+    void Method(const char* Name, M Member) {
+        Method(Name, Member, static_cast<typename detail::MemberFunction<M>::Signature*>(nullptr));
+    }
+    // A component field that a form resource binds to the component of that name.
+    template <typename C, typename F>
+    void Field(const char* Name, F* C::*Member) {
+        auto f = std::make_unique<TFieldInfo>();
+        f->Name = Name;
+        f->Owner = T::StaticClass();
+        f->FieldClass = F::StaticClass();
+        f->Get = [Member](TObject* o) -> TObject* { return static_cast<T*>(o)->*Member; };
+        f->Set = [Member](TObject* o, TObject* v) { static_cast<T*>(o)->*Member = static_cast<F*>(v); };
+        detail::AddPublishedField(std::move(f));
+    }
 
 private:
+    template <typename M, typename R, typename... A>
+    void Method(const char* Name, M Member, R (*)(A...)) {
+        auto m = std::make_unique<TMethodInfo>();
+        m->Name = Name;
+        m->Owner = T::StaticClass();
+        m->Signature = &typeid(R(A...));
+        m->Caller = std::make_shared<const std::function<R(TObject*, A...)>>(
+            [Member](TObject* self, A... args) -> R { return (static_cast<T*>(self)->*Member)(std::forward<A>(args)...); });
+        detail::AddPublishedMethod(std::move(m));
+    }
     std::unique_ptr<TPropInfo> New(const char* Name, TPropKind Kind) {
         auto p = std::make_unique<TPropInfo>();
         p->Name = Name;

@@ -508,6 +508,14 @@ protected:
     bool FRecreating = false;
 };
 
+// The form designer's share of the messages of a designed form: a designed control's window
+// passes each message here first, and a message the designer takes goes no further.
+class IDesignerHook {
+public:
+    virtual ~IDesignerHook() = default;
+    virtual bool IsDesignMsg(TControl* Sender, TMessage& Message) = 0;
+};
+
 // A control with a canvas that paints itself (no window of its own: it paints on its
 // parent's).
 class TGraphicControl : public TControl {

@@ -115,14 +115,24 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
         break;
     }
     if (FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin) Params.ExStyle |= WS_EX_TOOLWINDOW;
-    if (FBorderIcons.Contains(biMinimize)) Params.Style |= WS_MINIMIZEBOX;
-    if (FBorderIcons.Contains(biMaximize)) Params.Style |= WS_MAXIMIZEBOX;
+    // Dialogs and tool windows have no minimize or maximize buttons; a help button only
+    // without them.
+    const bool boxes = FBorderStyle == bsSingle || FBorderStyle == bsSizeable;
+    if (!FBorderIcons.Contains(biSystemMenu)) Params.Style &= ~WS_SYSMENU;
+    if (boxes && FBorderIcons.Contains(biMinimize)) Params.Style |= WS_MINIMIZEBOX;
+    if (boxes && FBorderIcons.Contains(biMaximize)) Params.Style |= WS_MAXIMIZEBOX;
+    if (FBorderIcons.Contains(biHelp) && (Params.Style & WS_SYSMENU) &&
+        !(Params.Style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)))
+        Params.ExStyle |= WS_EX_CONTEXTHELP;
     if (FFormStyle == fsStayOnTop) Params.ExStyle |= WS_EX_TOPMOST;
 }
 
 void TCustomForm::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
     case WM_CLOSE: Close(); break;
+    case WM_GETMINMAXINFO: WMGetMinMaxInfo(Message); break;
+    case CM_DIALOGKEY:
+    case CM_DIALOGCHAR: CMDialogKey(Message); break;
     case CM_RELEASE: Free(); break;
     case CM_TEXTCHANGED:
         if (FHandle) SetWindowText(FHandle, FText);
@@ -333,6 +343,15 @@ void TCustomForm::Close() {
     case caFree: Release(); break;
     default: break;
     }
+}
+
+void TCustomForm::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+    if (Root == this)
+        for (int i = 0; i < GetComponentCount(); ++i) {
+            TComponent* c = GetComponent(i);
+            if (!c->HasParent()) Proc(c);
+        }
+    TWinControl::GetChildren(Proc, Root);
 }
 
 void TCustomForm::Release() { PostMessage(GetHandle(), CM_RELEASE, 0, 0); }

@@ -102,7 +102,18 @@ public:
     // Made by ManualFloat to hold a floating control.
     bool FFloatHost = false;
 
+    // The designer of a form being designed (not owned).
+    IDesignerHook* GetDesigner() const { return FDesigner; }
+    void SetDesigner(IDesignerHook* Value) { FDesigner = Value; }
+    // The components the form owns that are no controls (data sets, menus…), then its controls.
+    void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+
 protected:
+    // Reads the form resources of the form's classes that no constructor has read yet (see
+    // FormResources.h); a form class with a resource calls it last in its constructor.
+    void ReadFormResource();
+    const TClassInfo* FResourceClass = nullptr;
+
     void CreateParams(TCreateParams& Params) override;
     void Dispatch(TMessage& Message) override;
     void Loaded() override;
@@ -112,6 +123,10 @@ protected:
     virtual void Activate();
     virtual void Deactivate();
     void CMVisibleChanged(TMessage& Message) override;
+    // CM_DIALOGKEY and CM_DIALOGCHAR go down the control tree until a control answers them.
+    virtual void CMDialogKey(TMessage& Message);
+    // The limits of a user's resizing: the constraints, as OnConstrainedResize adjusts them.
+    virtual void WMGetMinMaxInfo(TMessage& Message);
     void SetActive(bool Value);
     void ActivateNextForm();
     void SetWindowFocus();
@@ -131,6 +146,7 @@ protected:
     TModalResult FModalResult = mrNone;
     bool FCreated = false;
     bool FShownOnce = false;
+    IDesignerHook* FDesigner = nullptr;
 };
 
 class TForm : public TCustomForm {

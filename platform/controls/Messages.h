@@ -67,6 +67,7 @@ inline constexpr UINT WM_SHOWWINDOW = 0x0018;
 inline constexpr UINT WM_CANCELMODE = 0x001F;
 inline constexpr UINT WM_SETCURSOR = 0x0020;
 inline constexpr UINT WM_MOUSEACTIVATE = 0x0021;
+inline constexpr UINT WM_GETMINMAXINFO = 0x0024;  // LParam: TMinMaxInfo*
 inline constexpr UINT WM_WINDOWPOSCHANGED = 0x0047;
 inline constexpr UINT WM_CONTEXTMENU = 0x007B;
 inline constexpr UINT WM_NCHITTEST = 0x0084;
@@ -292,6 +293,7 @@ inline constexpr DWORD WS_TABSTOP = 0x00010000;
 inline constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
 inline constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
 inline constexpr DWORD WS_EX_DLGMODALFRAME = 0x00000001;
+inline constexpr DWORD WS_EX_CONTEXTHELP = 0x00000400;
 inline constexpr DWORD WS_EX_TOPMOST = 0x00000008;
 inline constexpr DWORD WS_EX_TRANSPARENT = 0x00000020;  // the mouse passes through to what is below
 inline constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
@@ -317,6 +319,12 @@ inline constexpr LRESULT DLGC_WANTTAB = 0x0002;
 inline constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
 inline constexpr LRESULT DLGC_WANTCHARS = 0x0080;
 inline constexpr int WHEEL_DELTA = 120;
+
+// WM_GETMINMAXINFO: the sizes a user may give a top-level window (0: no limit).
+struct TMinMaxInfo {
+    TPoint MinTrackSize;
+    TPoint MaxTrackSize;
+};
 
 // PeekMessage
 inline constexpr UINT PM_NOREMOVE = 0x0000;

@@ -10,6 +10,7 @@
 #include "platform/controls/Controls.h"
 
 #include "platform/controls/ControlsPrivate.h"
+#include "platform/controls/Forms.h"
 #include "platform/controls/WindowData.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
@@ -69,8 +70,19 @@ void TWinControl::CreateWnd() {
     UpdateImeState();
 }
 
+namespace {
+bool IsDesignMessage(TWinControl* Control, TMessage& Message) {
+    TCustomForm* form = GetParentForm(Control);
+    IDesignerHook* designer = form ? form->GetDesigner() : nullptr;
+    return designer && designer->IsDesignMsg(Control, Message);
+}
+}  // namespace
+
 void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
-    FHandle = CreateWindowEx(Params, [this](TMessage& m) { WindowProc(m); }, this);
+    FHandle = CreateWindowEx(Params, [this](TMessage& m) {
+        if (FComponentState.Contains(csDesigning) && IsDesignMessage(this, m)) return;
+        WindowProc(m);
+    }, this);
 }
 
 void TWinControl::DestroyHandle() {

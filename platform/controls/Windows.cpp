@@ -403,9 +403,21 @@ HWND WindowFromPoint(TPoint ScreenPos) {
     return nullptr;
 }
 
+namespace {
+TUnhandledKeyHandler GUnhandledKeyHandler = nullptr;
+}
+
+void SetUnhandledKeyHandler(TUnhandledKeyHandler Handler) { GUnhandledKeyHandler = Handler; }
+
 void DefWindowProc(HWND Wnd, TMessage& Message) {
     if (!Live(Wnd)) return;
     switch (Message.Msg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_CHAR:
+    case WM_SYSCHAR:
+        Message.Result = GUnhandledKeyHandler && GUnhandledKeyHandler(Wnd, Message) ? 1 : 0;
+        break;
     case WM_PAINT: {
         TPaintStruct ps;
         BeginPaint(Wnd, ps);

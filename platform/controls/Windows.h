@@ -73,6 +73,10 @@ HWND WindowFromPoint(TPoint ScreenPos);
 // The default handling of a message: paints validate, right clicks ask for a context menu,
 // context menus and wheels go to the parent, cancel mode releases the capture.
 void DefWindowProc(HWND Wnd, TMessage& Message);
+// Keys and characters that reach the default handling of a window unhandled go to this
+// handler (the forms' dialog keys and accelerators); it answers whether it used them.
+using TUnhandledKeyHandler = bool (*)(HWND Wnd, TMessage& Message);
+void SetUnhandledKeyHandler(TUnhandledKeyHandler Handler);
 
 // --- Painting --------------------------------------------------------------------------------
 struct TPaintStruct {

@@ -16,49 +16,15 @@
 #include "platform/graphics/GraphicsBackend.h"
 #include "platform/grids/NativeLineEdit.h"
 #include "platform/qt/QtApp.h"
+#include "platform/qt/QtEditSupport.h"
 
 namespace vesk {
 
 namespace {
 
-struct TKeyMap {
-    int Qt;
-    Word VK;
-};
-
-constexpr TKeyMap kKeys[] = {
-    {Qt::Key_Backspace, VK_BACK},  {Qt::Key_Tab, VK_TAB},        {Qt::Key_Backtab, VK_TAB},
-    {Qt::Key_Return, VK_RETURN},   {Qt::Key_Enter, VK_RETURN},   {Qt::Key_Escape, VK_ESCAPE},
-    {Qt::Key_Space, VK_SPACE},     {Qt::Key_PageUp, VK_PRIOR},   {Qt::Key_PageDown, VK_NEXT},
-    {Qt::Key_End, VK_END},         {Qt::Key_Home, VK_HOME},      {Qt::Key_Left, VK_LEFT},
-    {Qt::Key_Up, VK_UP},           {Qt::Key_Right, VK_RIGHT},    {Qt::Key_Down, VK_DOWN},
-    {Qt::Key_Insert, VK_INSERT},   {Qt::Key_Delete, VK_DELETE},  {Qt::Key_Shift, VK_SHIFT},
-    {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},
-};
-
-Word VirtualKey(const QKeyEvent* e) {
-    const int key = e->key();
-    if (e->modifiers() & Qt::KeypadModifier) {
-        if (key == Qt::Key_Plus) return VK_ADD;
-        if (key == Qt::Key_Minus) return VK_SUBTRACT;
-    }
-    for (const TKeyMap& k : kKeys)
-        if (k.Qt == key) return k.VK;
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return static_cast<Word>(VK_F1 + (key - Qt::Key_F1));
-    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return static_cast<Word>(key);
-    return 0;
-}
-
-int QtKey(Word vk) {
-    for (const TKeyMap& k : kKeys)
-        if (k.VK == vk) return k.Qt;
-    return 0;
-}
-
-QColor ToQColor(TColor c) {
-    const TColorRef rgb = ColorToRGB(c);
-    return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
-}
+using qtedit::QtKey;
+using qtedit::ToQColor;
+using qtedit::VirtualKey;
 
 class TQtLineEdit;
 
@@ -130,16 +96,12 @@ public:
 
     bool Key(QKeyEvent* e) {
         if (!FEvents.Key) return true;
-        SyncModifiers(e->modifiers());
-        TShiftState shift;
-        if (e->modifiers() & Qt::ShiftModifier) shift += ssShift;
-        if (e->modifiers() & Qt::ControlModifier) shift += ssCtrl;
-        if (e->modifiers() & Qt::AltModifier) shift += ssAlt;
+        const TShiftState shift = qtedit::SyncModifiers(e->modifiers());
         // Control characters come through as the platform's control codes (Ctrl+V = 22).
         const QString text = e->key() == Qt::Key_Enter ? QStringLiteral("\r") : e->text();
         return FEvents.Key(VirtualKey(e), shift, text.toStdString());
     }
-    void KeyUp(QKeyEvent* e) { SyncModifiers(e->modifiers()); }
+    void KeyUp(QKeyEvent* e) { qtedit::SyncModifiers(e->modifiers()); }
     void DoubleClick(QPoint p) {
         if (FEvents.DoubleClick) FEvents.DoubleClick(TPoint(p.x(), p.y()));
     }
@@ -193,17 +155,7 @@ public:
         Edit([&] { FEdit->paste(); });
     }
     void SetTextRect(const TRect& R) override { FEdit->setGeometry(R.Left, R.Top, R.Width(), R.Height()); }
-    void SetFont(TFont* Font) override {
-        const backend::TFontDesc& d = backend::FontDescription(Font->GetHandle());
-        QFont f(QString::fromStdString(backend::ResolvedFamily(d.Name, d.Pitch)));
-        f.setPixelSize(std::max(1, d.Height < 0 ? -d.Height : d.Height * 10 / 13));
-        f.setBold(d.Style.Contains(fsBold));
-        f.setItalic(d.Style.Contains(fsItalic));
-        f.setUnderline(d.Style.Contains(fsUnderline));
-        f.setStrikeOut(d.Style.Contains(fsStrikeOut));
-        f.setKerning(false);
-        FEdit->setFont(f);
-    }
+    void SetFont(TFont* Font) override { FEdit->setFont(qtedit::ToQFont(Font)); }
     void SetColors(Integer Color, Integer TextColor) override {
         QPalette p = FEdit->palette();
         p.setColor(QPalette::Base, ToQColor(Color));
@@ -232,11 +184,6 @@ private:
         ++FQuiet;
         f();
         --FQuiet;
-    }
-    static void SyncModifiers(Qt::KeyboardModifiers m) {
-        SetKeyDown(VK_SHIFT, (m & Qt::ShiftModifier) != 0);
-        SetKeyDown(VK_CONTROL, (m & Qt::ControlModifier) != 0);
-        SetKeyDown(VK_MENU, (m & Qt::AltModifier) != 0);
     }
 
     TQtLineEditWidget* FEdit = nullptr;

@@ -178,6 +178,16 @@ public:
                 setAttribute(Qt::WA_ShowWithoutActivating);
             } else if (FWnd->ExStyle & WS_EX_TOOLWINDOW) {
                 f = Qt::Tool;
+            } else if (FWnd->ExStyle & WS_EX_DLGMODALFRAME) {
+                f = Qt::Dialog;
+            }
+            if ((FWnd->Style & WS_CAPTION) == WS_CAPTION) {
+                // The frame shows the buttons the window asks for, and no others.
+                f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+                if (FWnd->Style & WS_SYSMENU) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+                if (FWnd->Style & WS_MINIMIZEBOX) f |= Qt::WindowMinimizeButtonHint;
+                if (FWnd->Style & WS_MAXIMIZEBOX) f |= Qt::WindowMaximizeButtonHint;
+                if (FWnd->ExStyle & WS_EX_CONTEXTHELP) f |= Qt::WindowContextHelpButtonHint;
             }
             if (FWnd->ExStyle & WS_EX_TOPMOST) f |= Qt::WindowStaysOnTopHint;
             if (FWnd->ExStyle & WS_EX_TRANSPARENT) f |= Qt::WindowTransparentForInput;
@@ -188,7 +198,30 @@ public:
         SyncVisible();
     }
 
+    // What the user may do to a top-level window's size: nothing without a sizing frame,
+    // otherwise what WM_GETMINMAXINFO allows.
+    void SyncSizeLimits() {
+        if (FWnd->Parent || (FWnd->Style & WS_CAPTION) != WS_CAPTION) return;
+        const TRect b = FWnd->Bounds;
+        if (!(FWnd->Style & WS_THICKFRAME)) {
+            setMinimumSize(b.Width(), b.Height());
+            setMaximumSize(b.Width(), b.Height());
+            return;
+        }
+        const TMinMaxInfo mm = MinMaxInfo();
+        setMinimumSize(std::max(0, mm.MinTrackSize.X), std::max(0, mm.MinTrackSize.Y));
+        setMaximumSize(mm.MaxTrackSize.X > 0 ? mm.MaxTrackSize.X : QWIDGETSIZE_MAX,
+                       mm.MaxTrackSize.Y > 0 ? mm.MaxTrackSize.Y : QWIDGETSIZE_MAX);
+    }
+
+    TMinMaxInfo MinMaxInfo() {
+        TMinMaxInfo mm{};
+        SendMessage(FWnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mm));
+        return mm;
+    }
+
     void SyncBounds() {
+        SyncSizeLimits();
         const TRect b = FWnd->Bounds;
         QRect r(b.Left, b.Top, b.Width(), b.Height());
         if (FWnd->Parent) {
@@ -426,7 +459,23 @@ protected:
     // The desktop moved or sized a top-level window: the window follows, with WM_SIZE.
     void UserGeometry() {
         if (!FWnd || FSyncing || !isWindow()) return;
-        const QRect g = geometry();
+        QRect g = geometry();
+        if ((FWnd->Style & WS_THICKFRAME) && g.size() != QSize(FWnd->Bounds.Width(), FWnd->Bounds.Height())) {
+            // A desktop that ignores the size hints still gets the window back inside its limits.
+            const TMinMaxInfo mm = MinMaxInfo();
+            if (!IsWindow(FWnd)) return;
+            int w = g.width(), h = g.height();
+            if (mm.MaxTrackSize.X > 0) w = std::min(w, mm.MaxTrackSize.X);
+            if (mm.MaxTrackSize.Y > 0) h = std::min(h, mm.MaxTrackSize.Y);
+            w = std::max(w, mm.MinTrackSize.X);
+            h = std::max(h, mm.MinTrackSize.Y);
+            if (w != g.width() || h != g.height()) {
+                g.setSize(QSize(w, h));
+                FSyncing = true;
+                resize(w, h);
+                FSyncing = false;
+            }
+        }
         const TRect b = FWnd->Bounds;
         if (g.x() == b.Left && g.y() == b.Top && g.width() == b.Width() && g.height() == b.Height()) return;
         MoveWindow(FWnd, g.x(), g.y(), g.width(), g.height());
@@ -664,6 +713,13 @@ private:
 }  // namespace
 
 int LiveWindowWidgets() { return gLiveWidgets; }
+
+void ResizeWindowAsUser(HWND Wnd, int Width, int Height) {
+    TWindowWidget* w = WidgetOf(Wnd);
+    if (!w) return;
+    w->resize(Width, Height);
+    QCoreApplication::sendPostedEvents(w, QEvent::Resize);
+}
 
 void InstallQtDisplayServer(int* argc, char** argv) {
     EnsureQtApplication(argc, argv);

@@ -12,37 +12,14 @@ if(NOT OUTPUT OR NOT RESOURCES)
 endif()
 
 string(REPLACE "|" ";" entries "${RESOURCES}")
-string(REPEAT "0x..," 16 sixteen)  # CMake regexes have no {n}: sixteen bytes a line
+include(${CMAKE_CURRENT_LIST_DIR}/../../platform/classes/EmbedBytes.cmake)
 set(arrays "")
 set(table "")
 set(index 0)
 foreach(entry IN LISTS entries)
-  string(FIND "${entry}" "=" eq)
-  if(eq LESS 1)
-    message(FATAL_ERROR "resource entry '${entry}' is not NAME=path")
-  endif()
-  string(SUBSTRING "${entry}" 0 ${eq} name)
-  math(EXPR from "${eq} + 1")
-  string(SUBSTRING "${entry}" ${from} -1 path)
-  if(NOT EXISTS "${path}")
-    message(FATAL_ERROR "resource ${name}: ${path} does not exist")
-  endif()
-
-  file(READ "${path}" hex HEX)
-  string(LENGTH "${hex}" digits)
-  math(EXPR size "${digits} / 2")
-  if(size EQUAL 0)
-    # A C++ array cannot be empty, and an empty resource is a broken one anyway.
-    message(FATAL_ERROR "resource ${name}: ${path} is empty")
-  endif()
-  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
-  string(REGEX REPLACE "(${sixteen})" "\\1\n    " bytes "${bytes}")
-  string(REGEX REPLACE "[ \n]+$" "" bytes "${bytes}")
-  get_filename_component(file_name "${path}" NAME)
-
-  string(APPEND arrays
-    "// ${name}: ${file_name}, ${size} bytes\n"
-    "const unsigned char Resource${index}[${size}] = {\n    ${bytes}\n};\n\n")
+  vesk_split_entry("${entry}" name path)
+  vesk_embed_bytes("${path}" "resource ${name}" "Resource${index}" array)
+  string(APPEND arrays "${array}\n")
   string(APPEND table "    {\"${name}\", {Resource${index}, sizeof(Resource${index})}},\n")
   math(EXPR index "${index} + 1")
 endforeach()
@@ -62,10 +39,4 @@ const size_t EmbeddedGridResourceCount = ${index};
 } // namespace vesk::detail
 ")
 
-set(current "")
-if(EXISTS "${OUTPUT}")
-  file(READ "${OUTPUT}" current)
-endif()
-if(NOT current STREQUAL text)
-  file(WRITE "${OUTPUT}" "${text}")
-endif()
+vesk_write_if_changed("${OUTPUT}" "${text}")

@@ -1,0 +1,25 @@
+// What the data access components stream and show in a designer.
+#include "platform/classes/TypInfo.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/datasets/SQLiteQuery.h"
+
+namespace vesk {
+
+VESK_PUBLISH(TDataSource) {
+    Prop.Boolean("AutoEdit", &TDataSource::GetAutoEdit, &TDataSource::SetAutoEdit).Default(true);
+    Prop.Component("DataSet", &TDataSource::GetDataSet, &TDataSource::SetDataSet);
+    Prop.Boolean("Enabled", &TDataSource::GetEnabled, &TDataSource::SetEnabled).Default(true);
+    Prop.Event("OnDataChange", &TDataSource::OnDataChange);
+    Prop.Event("OnStateChange", &TDataSource::OnStateChange);
+}
+
+// Active last, so that a query read from a form opens (in Loaded) with its database and text.
+VESK_PUBLISH(TSQLiteQuery) {
+    Prop.Str("Database", &TSQLiteQuery::GetDatabase, &TSQLiteQuery::SetDatabase);
+    Prop.Boolean("ReadOnly", &TSQLiteQuery::GetReadOnly, &TSQLiteQuery::SetReadOnly).Default(false);
+    Prop.Object("SQL", &TSQLiteQuery::GetSQL, &TSQLiteQuery::SetSQL);
+    Prop.Boolean("UniDirectional", &TSQLiteQuery::GetUniDirectional, &TSQLiteQuery::SetUniDirectional).Default(false);
+    Prop.Boolean("Active", &TSQLiteQuery::GetActive, &TSQLiteQuery::SetActive).Default(false);
+}
+
+}  // namespace vesk

@@ -1,0 +1,5 @@
+// Panels and splitters.
+#pragma once
+
+#include "platform/extctrls/Panel.h"
+#include "platform/extctrls/Splitter.h"

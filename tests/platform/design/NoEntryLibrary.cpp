@@ -1,0 +1,2 @@
+// A shared library that is not a design package.
+extern "C" int VeskNotAPackage() { return 1; }
