@@ -41,6 +41,7 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void RequestAlign() override;
     void Dispatch(TMessage& Message) override;
+    using TGraphicControl::CanResize;  // the control's own sizing check stays
     virtual bool CanResize(Integer& NewSize);
     virtual void Moved();
 

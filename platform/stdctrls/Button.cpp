@@ -187,6 +187,27 @@ void TButton::KeyDown(Word& Key, TShiftState Shift) {
     }
 }
 
+namespace {
+// Which button wears the default frame depends on where the focus is.
+void InvalidateDefaultButtons(TWinControl* Parent) {
+    for (int i = 0; i < Parent->GetControlCount(); ++i) {
+        TControl* c = Parent->GetControl(i);
+        if (auto* b = dynamic_cast<TButton*>(c); b && b->GetDefault()) b->Invalidate();
+        if (auto* w = dynamic_cast<TWinControl*>(c)) InvalidateDefaultButtons(w);
+    }
+}
+}  // namespace
+
+void TButton::DoEnter() {
+    TButtonControl::DoEnter();
+    if (TCustomForm* form = GetParentForm(this)) InvalidateDefaultButtons(form);
+}
+
+void TButton::DoExit() {
+    TButtonControl::DoExit();
+    if (TCustomForm* form = GetParentForm(this)) InvalidateDefaultButtons(form);
+}
+
 void TButton::CMDialogChar(TMessage& Message) {
     if (!IsAccel(static_cast<TKeyChar>(Message.WParam), FText) || !CanFocus()) return;
     Click();

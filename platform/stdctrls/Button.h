@@ -60,6 +60,8 @@ public:
 protected:
     void Paint() override;
     void KeyDown(Word& Key, TShiftState Shift) override;
+    void DoEnter() override;
+    void DoExit() override;
     void Pressed() override { Click(); }
     void CMDialogChar(TMessage& Message) override;
     void CMDialogKey(TMessage& Message) override;

@@ -5,6 +5,7 @@
 #include "platform/controls/AccelChar.h"
 #include "platform/stdctrls/Button.h"
 #include "platform/stdctrls/CheckLst.h"
+#include "platform/stdctrls/ComboBox.h"
 #include "platform/stdctrls/Edit.h"
 #include "platform/stdctrls/GroupBox.h"
 #include "platform/stdctrls/Label.h"

@@ -1,1 +1,1 @@
-set(VESK_AREA_SOURCES StdCtrlsEnums.cpp RowList.cpp Label.cpp Button.cpp GroupBox.cpp ListBox.cpp CheckLst.cpp Edit.cpp)
+set(VESK_AREA_SOURCES StdCtrlsEnums.cpp RowList.cpp Label.cpp Button.cpp GroupBox.cpp ListBox.cpp CheckLst.cpp Edit.cpp ComboBox.cpp)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform/stdctrls/StdCtrlsKit.h"
+#include "tests/support/PixelProbe.h"
 
 namespace vesk::test {
 namespace {
@@ -77,6 +78,22 @@ TEST_F(DialogFixture, AFocusedButtonTakesEnterItselfAndHiddenOrDisabledButtonsDo
     Cancel->Hide();
     EXPECT_EQ(DialogKey(Cancel, VK_ESCAPE), 0);
     EXPECT_EQ(Form->GetModalResult(), mrNone);
+}
+
+TEST_F(DialogFixture, TheDarkFrameShowsOnTheButtonThatEnterWouldPress) {
+    auto frame = [](TButton* b) {
+        TBitmap bmp;
+        bmp.GetImage() = Render(b);
+        return PixelAt(bmp, 0, 12) == static_cast<TColor>(ColorToRGB(clWindowFrame));
+    };
+    EXPECT_TRUE(frame(OK));
+    EXPECT_FALSE(frame(Other));
+    Other->SetFocus();
+    EXPECT_FALSE(frame(OK));
+    EXPECT_TRUE(frame(Other));
+    Probe->SetFocus();
+    EXPECT_TRUE(frame(OK));
+    EXPECT_FALSE(frame(Other));
 }
 
 TEST_F(DialogFixture, AcceleratorsClickButtonsFocusLabelTargetsAndToggleCheckBoxes) {

@@ -2,6 +2,7 @@
 // lines over the text.
 #include <gtest/gtest.h>
 
+#include "platform/rtl/SysUtils.h"
 #include "tests/platform/stdctrls/StdCtrlsKit.h"
 
 namespace vesk::test {
@@ -176,6 +177,83 @@ TEST_F(EditFixture, AMemoWithANativeEditorKeepsItsLineBreaksAsTheWindowTextHasTh
     EXPECT_EQ(memo->GetLines()->GetCount(), 2);
     memo->SetWantReturns(false);
     EXPECT_FALSE(Native->Events.Key(VK_RETURN, {}, "\r"));
+}
+
+}  // namespace
+}  // namespace vesk::test
+
+namespace vesk::test {
+namespace {
+
+struct ComboFixture : EditFixture {
+    TComboBox* Combo = nullptr;
+    std::vector<String> Log;
+    void SetUp() override {
+        EditFixture::SetUp();
+        Combo = Make<TComboBox>(120);
+        Combo->GetItems()->SetStrings({"Ascending", "Descending", "None"});
+        Combo->OnChange = [this](TObject*) { Log.push_back("change " + Combo->GetText()); };
+        Combo->OnSelect = [this](TObject*) { Log.push_back("select " + IntToStr(Combo->GetItemIndex())); };
+        Combo->SetFocus();
+    }
+};
+
+TEST_F(ComboFixture, ArrowsChooseItemsAndTheDroppedListTakesEnterAndEsc) {
+    Press(Combo, VK_DOWN);
+    Press(Combo, VK_DOWN);
+    Press(Combo, VK_UP);
+    EXPECT_EQ(Combo->GetItemIndex(), 0);
+    EXPECT_EQ(Log, (std::vector<String>{"change Ascending", "select 0", "change Descending", "select 1",
+                                        "change Ascending", "select 0"}));
+    Log.clear();
+    Press(Combo, VK_F4);
+    ASSERT_TRUE(Combo->GetDroppedDown());
+    EXPECT_EQ(Combo->GetDropList()->GetItemIndex(), 0);
+    EXPECT_EQ(Combo->GetDropList()->GetHeight(), 3 * Combo->GetDropList()->GetItemHeight() + 2 * GetSystemMetrics(SM_CXBORDER));
+    Press(Combo, VK_DOWN);
+    Press(Combo, VK_ESCAPE);
+    EXPECT_FALSE(Combo->GetDroppedDown());
+    EXPECT_EQ(Combo->GetItemIndex(), 0);
+    EXPECT_TRUE(Log.empty());
+    Press(Combo, VK_DOWN, {ssAlt});
+    Press(Combo, VK_DOWN);
+    Press(Combo, VK_DOWN);
+    Press(Combo, VK_RETURN);
+    EXPECT_EQ(Combo->GetText(), "None");
+    EXPECT_EQ(Log, (std::vector<String>{"change None", "select 2"}));
+}
+
+TEST_F(ComboFixture, AClickOnTheButtonDropsTheListAndAClickOnAnItemChoosesIt) {
+    const Integer x = Combo->GetClientWidth() - 3;
+    ClickAt(Combo, x, 5);
+    ASSERT_TRUE(Combo->GetDroppedDown());
+    TComboListBox* list = Combo->GetDropList();
+    const Integer h = list->GetItemHeight();
+    SendMouse(list, WM_MOUSEMOVE, 5, h + 2);
+    EXPECT_EQ(list->GetItemIndex(), 1);
+    ClickAt(list, 5, h + 2);
+    EXPECT_FALSE(Combo->GetDroppedDown());
+    EXPECT_TRUE(Combo->Focused());
+    EXPECT_EQ(Combo->GetText(), "Descending");
+    // Leaving the box closes its list without choosing.
+    ClickAt(Combo, x, 5);
+    Probe->SetFocus();
+    EXPECT_FALSE(Combo->GetDroppedDown());
+    EXPECT_EQ(Combo->GetText(), "Descending");
+}
+
+TEST_F(ComboFixture, TypedTextPicksTheItemItNamesAndAListOnlyComboTakesNoTyping) {
+    for (TKeyChar ch : U"None") if (ch) SendMessage(Combo->GetHandle(), WM_CHAR, ch, 1);
+    EXPECT_EQ(Combo->GetItemIndex(), 2);
+    SendMessage(Combo->GetHandle(), WM_CHAR, U'!', 1);
+    EXPECT_EQ(Combo->GetItemIndex(), -1);
+    Combo->SetStyle(csDropDownList);
+    Combo->SetItemIndex(1);
+    SendMessage(Combo->GetHandle(), WM_CHAR, U'x', 1);
+    EXPECT_EQ(Combo->GetText(), "Descending");
+    Combo->GetItems()->Delete(2);
+    Combo->GetItems()->Delete(1);
+    EXPECT_EQ(Combo->GetItemIndex(), -1);
 }
 
 }  // namespace

@@ -10,10 +10,14 @@ namespace vesk::test {
 inline void Press(TWinControl* c, Word vk, TShiftState shift = {}, TKeyChar ch = 0) {
     if (shift.Contains(ssShift)) SetKeyDown(VK_SHIFT, true);
     if (shift.Contains(ssCtrl)) SetKeyDown(VK_CONTROL, true);
+    const bool alt = shift.Contains(ssAlt);
+    if (alt) SetKeyDown(VK_MENU, true);
+    // Alt keys come as system keys, with Alt in bit 29 of the key data.
+    const LPARAM data = 1 | (alt ? (LPARAM(1) << 29) : 0);
     HWND h = c->GetHandle();
-    SendMessage(h, WM_KEYDOWN, vk, 1);
-    if (ch) SendMessage(h, WM_CHAR, static_cast<WPARAM>(ch), 1);
-    SendMessage(h, WM_KEYUP, vk, 1);
+    SendMessage(h, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, data);
+    if (ch) SendMessage(h, WM_CHAR, static_cast<WPARAM>(ch), data);
+    SendMessage(h, alt ? WM_SYSKEYUP : WM_KEYUP, vk, data);
     ResetKeyState();
 }
 
