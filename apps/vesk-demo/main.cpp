@@ -5,9 +5,11 @@
 //   vesk-demo --db FILE --sql "SELECT …"  any SQLite database
 //   vesk-demo --screenshot FILE.png     renders offscreen into a PNG and exits
 //   vesk-demo --form FILE.vfm           runs a form saved by vesk-designer
+//   vesk-demo --reset-layout            starts with the default columns, not the saved layout
 //
 // Clicking a title sorts (Ctrl adds a column): the grid's order text goes into the query's
-// ORDER BY clause and the query is reopened on the same record.
+// ORDER BY clause and the query is reopened on the same record. The filler cell and the titles'
+// pop-up menu open the column chooser; the column layout is saved on closing (DemoLayouts.cpp).
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +18,7 @@
 #include <string>
 
 #include "apps/vesk-demo/DemoHelp.h"
+#include "apps/vesk-demo/DemoLayouts.h"
 #include "apps/vesk-demo/FillerMenu.h"
 #include "apps/vesk-demo/FormRunner.h"
 #include "apps/vesk-demo/QueryOrder.h"
@@ -34,6 +37,7 @@ struct TOptions {
     std::string Database;
     std::string Sql;
     std::string Screenshot;
+    bool ResetLayout = false;
 };
 
 [[noreturn]] void Usage(const char* why) {
@@ -59,6 +63,8 @@ TOptions ParseArguments(int argc, char** argv) {
             o.Sql = value();
         } else if (a == "--screenshot") {
             o.Screenshot = value();
+        } else if (a == "--reset-layout") {
+            o.ResetLayout = true;
         } else if (a == "--help" || a == "-h") {
             demo::PrintHelp(stdout);
             std::exit(0);
@@ -150,6 +156,10 @@ public:
         demo::ShowQueryOrder(Grid, Query->GetSQL());
         demo::AttachStatusLine(Form, Source, Query, Grid);
         demo::BuildFillerMenu(Grid);
+        demo::AttachColumnChooser(Grid);
+        // a picture shows the defaults, whatever the user saved
+        if (Options.Screenshot.empty()) LayoutPath = demo::LayoutFilePath(Query->GetDatabase(), Query->GetSQL()->GetText());
+        if (!Options.ResetLayout) demo::RestoreLayout(Grid, LayoutPath);
     }
 
     // Text columns declared hundreds of characters wide would push the rest off screen; the
@@ -175,6 +185,7 @@ public:
     }
 
     bool Sample = false;
+    std::string LayoutPath;
     TForm* Form;
     TSQLiteQuery* Query;
     TDataSource* Source;
@@ -200,7 +211,11 @@ int main(int argc, char** argv) {
         TDemo demo(options);
         Application->SetMainForm(demo.Form);
         demo.Form->Show();
-        if (!shot) return Application->Run();
+        if (!shot) {
+            const int code = Application->Run();
+            demo::SaveLayout(demo.Grid, demo.LayoutPath);
+            return code;
+        }
         Application->ProcessMessages();
         if (demo.Sample) demo.Grid->GetColumns()->GetColumn(4)->GetTitle()->ToggleMarker(true);
         demo.Query->MoveBy(3);

@@ -54,35 +54,9 @@ void TControl::ManualDock(TWinControl* NewDockSite, TAlign DropAlign) {
         if (auto* form = dynamic_cast<TCustomForm*>(old)) form->Release();
 }
 
-void TControl::BeginDrag(bool Immediate, Integer Threshold) {
-    (void)Immediate;
-    (void)Threshold;
-    if (FDragging) return;
-    FDragging = true;
-    if (OnStartDrag) OnStartDrag(this);
-    SetMouseCapture(true);
-    ::vesk::SetCursor(FDragCursor);
-}
+void TControl::BeginDrag(bool Immediate, Integer Threshold) { detail::DragBegin(this, Immediate, Threshold); }
 
-void TControl::EndDrag(bool Drop) {
-    if (!FDragging) return;
-    FDragging = false;
-    SetMouseCapture(false);
-    const TPoint screen = GetCursorPos();
-    TControl* target = FindDragTarget(screen, false);
-    TObject* accepted = nullptr;
-    if (Drop && target && target != this) {
-        const TPoint p = target->ScreenToClient(screen);
-        bool accept = static_cast<bool>(target->OnDragDrop);
-        if (target->OnDragOver) target->OnDragOver(target, this, p.X, p.Y, accept);
-        if (accept && target->OnDragDrop) {
-            target->OnDragDrop(target, this, p.X, p.Y);
-            accepted = target;
-        }
-    }
-    const TPoint local = ScreenToClient(screen);
-    if (OnEndDrag) OnEndDrag(this, accepted, local.X, local.Y);
-}
+void TControl::EndDrag(bool Drop) { detail::DragEnd(this, Drop); }
 
 bool TControl::Dragging() const { return FDragging; }
 

@@ -88,7 +88,8 @@ using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, 
 using TConstrainedResizeEvent = std::function<void(TObject* Sender, Integer& MinWidth, Integer& MinHeight, Integer& MaxWidth, Integer& MaxHeight)>;
 using TStartDragEvent = std::function<void(TObject* Sender)>;
 using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, Integer X, Integer Y)>;
-using TDragOverEvent = std::function<void(TObject* Sender, TObject* Source, Integer X, Integer Y, bool& Accept)>;
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+using TDragOverEvent = std::function<void(TObject* Sender, TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept)>;
 using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, Integer X, Integer Y)>;
 
 // Minimum and maximum sizes of a control; 0 means no limit.
@@ -254,9 +255,18 @@ public:
     // leaves empty goes away.
     virtual void ManualDock(TWinControl* NewDockSite, TAlign DropAlign = alNone);
     bool Floating() const;
+    // Starts dragging this control: at once, or when the mouse has moved Threshold pixels with
+    // the button down (-1: the mouse's drag threshold). Esc cancels; EndDrag drops (or not).
     void BeginDrag(bool Immediate, Integer Threshold = -1);
     void EndDrag(bool Drop);
     bool Dragging() const;
+    // What a drag asks of the control under the mouse, and tells its source (DragDrop.cpp).
+    virtual void DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept);
+    virtual void DragDrop(TObject* Source, Integer X, Integer Y);
+    virtual void DoStartDrag();
+    virtual void DoEndDrag(TObject* Target, Integer X, Integer Y);
+    // Kept by the drag machinery: Dragging() answers it.
+    void SetDraggingState(bool Value);
 
     // --- Events --------------------------------------------------------------------------
     TNotifyEvent OnClick;
@@ -589,6 +599,17 @@ TCustomForm* ValidParentForm(TControl* Control, bool TopForm = true);
 TWinControl* FindControl(HWND Handle);
 // The control under a screen point: the deepest enabled one, windowed or not.
 TControl* FindDragTarget(TPoint Pos, bool AllowDisabled);
+// The control being dragged (also before the mouse has moved far enough), or nullptr.
+TControl* DragControl();
+// Ends the drag without a drop, as Esc does.
+void CancelDrag();
+namespace detail {
+// The drag machinery behind TControl::BeginDrag and EndDrag.
+void DragBegin(TControl* Control, bool Immediate, Integer Threshold);
+void DragEnd(TControl* Control, bool Drop);
+// A key message the application loop is about to dispatch: Esc cancels a drag.
+bool DragKeyMessage(const TMsg& Msg);
+}  // namespace detail
 // The mouse is over this control (tracked from mouse moves; enter and leave messages follow it).
 TControl* GetMouseControl();
 

@@ -643,6 +643,7 @@ bool TApplication::ProcessMessage(TMsg& Msg) {
     }
     bool handled = false;
     if (OnMessage) OnMessage(Msg, handled);
+    if (!handled && detail::DragKeyMessage(Msg)) handled = true;
     if (!handled) {
         IsHintMsg(Msg);
         DispatchMessage(Msg);

@@ -125,6 +125,8 @@ public:
     int GetUpdateLock() const;
     int GetLayoutLock() const;
     bool GetInDataLinkLayout() const;
+    // The column chooser tells the designer too when it rearranged the columns.
+    using TCustomGrid::UpdateDesigner;
 
     // Geometry read by the other parts
     int GetTitleOffset() const;
