@@ -318,6 +318,20 @@ TInplaceEdit* TPropertyGrid::CreateEditor() {
             std::sort(values.begin(), values.end(), [](const String& a, const String& b) { return CompareText(a, b) < 0; });
         for (const String& v : values) Items->Add(v);
     };
+    // The value list draws and sizes its entries through the property's editor.
+    TPopupListbox* list = editor->GetPickList();
+    list->OnMeasureItem = [this, list](Integer Index, Integer& Width, Integer& Height) {
+        if (IProperty p = RowProperty(GetRow())) {
+            const String value = list->GetItems()->Get(Index);
+            p->ListMeasureWidth(value, list->GetCanvas(), Width);
+            p->ListMeasureHeight(value, list->GetCanvas(), Height);
+        }
+    };
+    list->OnDrawItem = [this, list](Integer Index, TCanvas* Canvas, const TRect& Rect, bool Selected) {
+        const String value = list->GetItems()->Get(Index);
+        if (IProperty p = RowProperty(GetRow())) p->ListDrawValue(value, Canvas, Rect, Selected);
+        else DefaultPropertyListDrawValue(value, Canvas, Rect, Selected);
+    };
     return editor;
 }
 

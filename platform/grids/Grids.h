@@ -136,6 +136,13 @@ public:
     Integer GetItemIndex() const { return FItemIndex; }
     void SetItemIndex(Integer Value);
     Integer GetItemHeight() const;
+    // 0: the font's height.
+    void SetItemHeight(Integer Value);
+    // Owner drawing (a designer's value lists with pictures): the list asks each item's size
+    // before it drops down (Width starts as the text's, Height as the font's; the tallest item
+    // sets the row height), and draws each item on its colours in place of the text.
+    std::function<void(Integer Index, Integer& Width, Integer& Height)> OnMeasureItem;
+    std::function<void(Integer Index, TCanvas* Canvas, const TRect& Rect, bool Selected)> OnDrawItem;
     Integer GetTopIndex() const { return FTopIndex; }
     void SetTopIndex(Integer Value);
     Integer ItemAtPos(TPoint Pos) const;
@@ -160,6 +167,7 @@ private:
     std::unique_ptr<TStringList> FItems;
     Integer FItemIndex = -1;
     Integer FTopIndex = 0;
+    Integer FItemHeight = 0;
     String FSearchText;
     Cardinal FSearchTickCount = 0;
 };

@@ -523,9 +523,16 @@ void TPopupListbox::Invalidate() {
 }
 
 Integer TPopupListbox::GetItemHeight() const {
+    if (FItemHeight > 0) return FItemHeight;
     TCanvas* canvas = GetCanvas();
     canvas->SetFont(GetFont());
     return canvas->TextHeight("Wg") + 2;
+}
+
+void TPopupListbox::SetItemHeight(Integer Value) {
+    if (FItemHeight == Value) return;
+    FItemHeight = std::max(0, Value);
+    Invalidate();
 }
 
 Integer TPopupListbox::VisibleItems() const {
@@ -581,7 +588,12 @@ void TPopupListbox::Paint() {
             canvas->GetBrush()->SetColor(GetColor());
             canvas->GetFont()->SetColor(GetFont()->GetColor());
         }
-        canvas->TextRect(r, r.Left + 2, r.Top + 1, FItems->Get(i));
+        if (OnDrawItem) {
+            canvas->FillRect(r);
+            OnDrawItem(i, canvas, r, i == FItemIndex);
+        } else {
+            canvas->TextRect(r, r.Left + 2, r.Top + 1, FItems->Get(i));
+        }
     }
 }
 
@@ -734,7 +746,17 @@ void TInplaceEditList::DropDown() {
         Integer width = GetWidth();
         TCanvas* canvas = FPickList->GetCanvas();
         canvas->SetFont(FPickList->GetFont());
-        for (Integer i = 0; i < count; ++i) width = std::max(width, canvas->TextWidth(FPickList->GetItems()->Get(i)) + 4 + border);
+        FPickList->SetItemHeight(0);
+        Integer itemHeight = FPickList->GetItemHeight();
+        const Integer textHeight = itemHeight;
+        for (Integer i = 0; i < count; ++i) {
+            Integer w = canvas->TextWidth(FPickList->GetItems()->Get(i)) + 4 + border;
+            Integer h = textHeight;
+            if (FPickList->OnMeasureItem) FPickList->OnMeasureItem(i, w, h);
+            width = std::max(width, w);
+            itemHeight = std::max(itemHeight, h);
+        }
+        FPickList->SetItemHeight(itemHeight == textHeight ? 0 : itemHeight);
         FPickList->SetBounds(FPickList->GetLeft(), FPickList->GetTop(), width,
                              std::max(rows, 1) * FPickList->GetItemHeight() + border);
         const String text = GetText();
