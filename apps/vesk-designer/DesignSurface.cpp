@@ -93,6 +93,11 @@ std::vector<TControl*> TDesignSurface::SelectedControls() {
 
 bool TDesignSurface::DesignMessage(TControl* Sender, TMessage& Message) {
     const TPoint pos = PointFromLParam(Message.LParam);
+    // A control that took a press (a grid sizing a column) keeps the mouse until the release.
+    if (FControlMouse && Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST) {
+        if (Message.Msg == WM_LBUTTONUP) FControlMouse = nullptr;
+        return false;
+    }
     switch (Message.Msg) {
     case WM_LBUTTONDOWN: return MouseDown(Sender, pos, Message.WParam, false);
     case WM_LBUTTONDBLCLK: return MouseDown(Sender, pos, Message.WParam, true);
@@ -146,7 +151,10 @@ bool TDesignSurface::MouseDown(TControl* Sender, TPoint Pos, WPARAM Keys, bool D
         UpdateHandles();
         return true;
     }
-    if (!Double && Sender->Perform(CM_DESIGNHITTEST, Keys, PointToLParam(Pos)) != 0) return false;
+    if (!Double && Sender->Perform(CM_DESIGNHITTEST, Keys, PointToLParam(Pos)) != 0) {
+        FControlMouse = Sender;
+        return false;
+    }
     TControl* target = HitControl(Sender, Pos);
     if (Double) {
         EditComponent(target);

@@ -64,6 +64,7 @@ private:
     std::vector<TGrabHandle*> FHandles;
     std::vector<TGrabHandle*> FBand;
     std::unique_ptr<TPopupMenu> FMenu;
+    TControl* FControlMouse = nullptr;  // took the last press itself
 };
 
 }  // namespace vesk

@@ -20,6 +20,38 @@
 namespace vesk {
 
 namespace {
+// Asks for a file name; empty when cancelled. (A plain name box until the platform has file
+// dialogs.)
+String AskFileName(const String& Caption, const String& Initial) {
+    TForm box(nullptr);
+    box.SetCaption(Caption);
+    box.SetBorderStyle(bsDialog);
+    box.SetPosition(poScreenCenter);
+    box.SetClientWidth(420);
+    box.SetClientHeight(96);
+    auto* label = new TLabel(&box);
+    label->SetParent(&box);
+    label->SetBounds(8, 8, 400, 16);
+    label->SetCaption("&File name:");
+    auto* edit = new TEdit(&box);
+    edit->SetParent(&box);
+    edit->SetBounds(8, 28, 404, 24);
+    edit->SetText(Initial);
+    label->SetFocusControl(edit);
+    auto button = [&](const char* text, int left, TModalResult result) {
+        auto* b = new TButton(&box);
+        b->SetParent(&box);
+        b->SetCaption(text);
+        b->SetBounds(left, 62, 75, 25);
+        b->SetModalResult(result);
+        return b;
+    };
+    button("OK", 256, mrOk)->SetDefault(true);
+    button("Cancel", 337, mrCancel)->SetCancel(true);
+    box.OnShow = [edit](TObject*) { edit->SetFocus(); };
+    return box.ShowModal() == mrOk ? Trim(edit->GetText()) : String();
+}
+
 bool IsBinaryName(const String& FileName) {
     const String ext = LowerCase(ExtractFileExt(FileName));
     return ext == ".bfm" || ext == ".bin";
@@ -38,8 +70,16 @@ TDesignerWindow::TDesignerWindow(TComponent* AOwner) : TForm(AOwner) {
 
     TPopupMenu* file = NewMenu("&File", 2);
     AddItem(file, "&New Form", [this] { NewForm(); });
+    AddItem(file, "&Open...", [this] {
+        const String name = AskFileName("Open form", FFileName);
+        if (!name.empty()) OpenFile(name);
+    });
     AddItem(file, "&Reopen", [this] { if (!FFileName.empty()) OpenFile(FFileName); });
     AddItem(file, "&Save", [this] { Save(); });
+    AddItem(file, "Save &As...", [this] {
+        const String name = AskFileName("Save form as", FFileName.empty() ? String("Form1.vfm") : FFileName);
+        if (!name.empty()) SaveAs(name, IsBinaryName(name));
+    });
     AddItem(file, "Save as &Text", [this] {
         SaveAs(IsBinaryName(FFileName) ? ChangeFileExt(FFileName, ".vfm") : FFileName, false);
     });

@@ -30,6 +30,51 @@ public:
         TInplaceEditList::CloseUp(Accept);
         if (wasOpen && Accept) FInspector->ApplyEdit();
     }
+    // Enter confirms the value (and gives the keyboard back after a hand-off).
+    void KeyDown(Word& Key, TShiftState Shift) override {
+        if (Key == VK_RETURN && !GetListVisible() && Shift.Empty()) {
+            FInspector->Confirm();
+            Key = 0;
+            return;
+        }
+        TInplaceEditList::KeyDown(Key, Shift);
+    }
+    void KeyPress(TKeyChar& Key) override {
+        if (Key == U'\r') {
+            Key = 0;
+            return;
+        }
+        TInplaceEditList::KeyPress(Key);
+    }
+    // The property's editor measures and draws the entries.
+    void DropDown() override {
+        IProperty p = FInspector->RowProperty(FInspector->GetRow());
+        TPopupListbox* list = GetPickList();
+        if (!p || GetListVisible()) {
+            TInplaceEditList::DropDown();
+            return;
+        }
+        TCanvas* canvas = list->GetCanvas();
+        canvas->SetFont(GetFont());
+        int height = canvas->TextHeight("Wg") + 2;
+        p->ListMeasureHeight(String(), canvas, height);
+        list->SetItemHeight(height);
+        list->OnDrawItem = [p, list](TCanvas* Canvas, Integer Index, const TRect& Rect, bool Selected) {
+            try {
+                p->ListDrawValue(list->GetItems()->Get(Index), Canvas, Rect, Selected);
+            } catch (const std::exception&) {
+                DefaultPropertyListDrawValue(list->GetItems()->Get(Index), Canvas, Rect, Selected);
+            }
+        };
+        TInplaceEditList::DropDown();
+        int width = list->GetWidth();
+        for (int i = 0; i < list->GetItems()->GetCount(); ++i) {
+            int w = canvas->TextWidth(list->GetItems()->Get(i)) + 8;
+            p->ListMeasureWidth(list->GetItems()->Get(i), canvas, w);
+            width = std::max(width, w);
+        }
+        if (width != list->GetWidth()) list->SetWidth(width);
+    }
 
 private:
     TPropertyGrid* FInspector;
@@ -150,6 +195,8 @@ void TPropertyGrid::AddProperty(const IProperty& Prop, const String& Parent, int
 }
 
 void TPropertyGrid::Rebuild(TFormDesigner* Designer, TPropKinds Filter, bool ByCategory) {
+    // What was typed and not confirmed yet belongs to the rows that go.
+    if (Designer == FDesigner) ApplyEdit();
     HideEditor();
     FPendingRow = -1;
     FDesigner = Designer;
@@ -233,8 +280,10 @@ void TPropertyGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGr
     if (!row.Prop) {  // a category heading across both columns
         canvas->GetBrush()->SetColor(clBtnFace);
         canvas->FillRect(ARect);
-        if (ACol == 0) {
-            canvas->GetFont()->SetStyle({fsBold});
+        canvas->GetFont()->SetStyle({fsBold});
+        if (ACol == 1) {  // the name goes on where the first column cut it
+            canvas->TextRect(ARect, ARect.Left - GetColWidths(0) - GetGridLineWidth() + 14, ARect.Top + 3, row.Path);
+        } else {
             canvas->TextRect(ARect, ARect.Left + 14, ARect.Top + 3, row.Path);
             canvas->TextRect(TRect{ARect.Left + 2, ARect.Top, ARect.Left + 12, ARect.Bottom}, ARect.Left + 3, ARect.Top + 3,
                              FCollapsedCategories.count(row.Path) ? "+" : "-");
@@ -318,20 +367,6 @@ TInplaceEdit* TPropertyGrid::CreateEditor() {
             std::sort(values.begin(), values.end(), [](const String& a, const String& b) { return CompareText(a, b) < 0; });
         for (const String& v : values) Items->Add(v);
     };
-    // The value list draws and sizes its entries through the property's editor.
-    TPopupListbox* list = editor->GetPickList();
-    list->OnMeasureItem = [this, list](Integer Index, Integer& Width, Integer& Height) {
-        if (IProperty p = RowProperty(GetRow())) {
-            const String value = list->GetItems()->Get(Index);
-            p->ListMeasureWidth(value, list->GetCanvas(), Width);
-            p->ListMeasureHeight(value, list->GetCanvas(), Height);
-        }
-    };
-    list->OnDrawItem = [this, list](Integer Index, TCanvas* Canvas, const TRect& Rect, bool Selected) {
-        const String value = list->GetItems()->Get(Index);
-        if (IProperty p = RowProperty(GetRow())) p->ListDrawValue(value, Canvas, Rect, Selected);
-        else DefaultPropertyListDrawValue(value, Canvas, Rect, Selected);
-    };
     return editor;
 }
 
@@ -356,6 +391,12 @@ bool TPropertyGrid::ApplyEdit() {
     return true;
 }
 
+bool TPropertyGrid::SetRowValue(int Row, const String& Text) {
+    FPending = Text;
+    FPendingRow = Row;
+    return ApplyEdit();
+}
+
 void TPropertyGrid::EditButtonClick() {
     IProperty p = RowProperty(GetRow());
     if (!p) return;
@@ -374,9 +415,18 @@ void TPropertyGrid::GiveBack() {
     if (back && back->CanFocus()) back->SetFocus();
 }
 
+void TPropertyGrid::Confirm() {
+    if (ApplyEdit()) GiveBack();
+}
+
+void TPropertyGrid::DoExit() {
+    ApplyEdit();
+    TCustomGrid::DoExit();
+}
+
 void TPropertyGrid::KeyDown(Word& Key, TShiftState Shift) {
     if (Key == VK_RETURN) {
-        if (ApplyEdit()) GiveBack();
+        Confirm();
         Key = 0;
         return;
     }

@@ -57,6 +57,10 @@ public:
     String RowName(int Row) const;
     IProperty RowProperty(int Row) const;
     void ToggleRow(int Row);
+    // A value for a row, as if typed in its editor and confirmed with Enter.
+    bool SetRowValue(int Row, const String& Text);
+    // Enter: applies the value and gives the keyboard back to the window that handed it over.
+    void Confirm();
     TWinControl* FReturnTo = nullptr;
 
 protected:
@@ -72,6 +76,7 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void DblClick() override;
     void Resize() override;
+    void DoExit() override;
 
 private:
     friend class TInspectorEdit;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/classes/Alignment.h"
+#include "platform/classes/Actions.h"
 #include "platform/classes/Component.h"
 #include "platform/controls/Messages.h"
 #include "platform/controls/Windows.h"
@@ -268,6 +269,13 @@ public:
     // Kept by the drag machinery: Dragging() answers it.
     void SetDraggingState(bool Value);
 
+    // --- Actions -------------------------------------------------------------------------
+    // The linked action gives the control its caption, enabled state, hint and visibility, and
+    // runs when the control is clicked (ControlActions.cpp).
+    TBasicAction* GetAction() const { return FActionLink ? FActionLink->GetAction() : nullptr; }
+    void SetAction(TBasicAction* Value);
+    TBasicActionLink* GetActionLink() const { return FActionLink.get(); }
+
     // --- Events --------------------------------------------------------------------------
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
@@ -378,6 +386,7 @@ protected:
     TSize FAnchorParentSize{-1, -1};
     Integer FWheelAccumulator = 0;
     bool FDragging = false;
+    std::unique_ptr<TBasicActionLink> FActionLink;
 };
 
 class TWinControl : public TControl {

@@ -15,6 +15,15 @@ const TEnumInfo kWindowStateInfo("TWindowState", {"wsNormal", "wsMinimized", "ws
 
 void TCustomForm::ReadFormResource() { FResourceClass = ReadFormResources(this, FResourceClass); }
 
+void TCustomForm::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+    if (Root == this)
+        for (int i = 0; i < GetComponentCount(); ++i) {
+            TComponent* c = GetComponent(i);
+            if (!c->HasParent()) Proc(c);
+        }
+    TWinControl::GetChildren(Proc, Root);
+}
+
 VESK_PUBLISH(TSizeConstraints) {
     using C = TSizeConstraints;
     Prop.Integer("MaxHeight", &C::GetMaxHeight, &C::SetMaxHeight).Default(0);

@@ -345,15 +345,6 @@ void TCustomForm::Close() {
     }
 }
 
-void TCustomForm::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
-    if (Root == this)
-        for (int i = 0; i < GetComponentCount(); ++i) {
-            TComponent* c = GetComponent(i);
-            if (!c->HasParent()) Proc(c);
-        }
-    TWinControl::GetChildren(Proc, Root);
-}
-
 void TCustomForm::Release() { PostMessage(GetHandle(), CM_RELEASE, 0, 0); }
 
 void TCustomForm::CloseModal() {
@@ -644,6 +635,12 @@ bool TApplication::ProcessMessage(TMsg& Msg) {
     bool handled = false;
     if (OnMessage) OnMessage(Msg, handled);
     if (!handled && detail::DragKeyMessage(Msg)) handled = true;
+    if (!handled && (Msg.message == WM_KEYDOWN || Msg.message == WM_SYSKEYDOWN)) {
+        TWinControl* control = FindControl(Msg.hwnd);
+        TCustomForm* form = control ? GetParentForm(control) : nullptr;
+        if (form && form->GetActive())
+            handled = form->IsShortCut(static_cast<Word>(Msg.wParam), KeyDataToShiftState(Msg.lParam));
+    }
     if (!handled) {
         IsHintMsg(Msg);
         DispatchMessage(Msg);
@@ -675,6 +672,8 @@ void TApplication::ProcessMessages() {
 void TApplication::Idle() {
     PaintPendingWindows();
     FreeDeviceContexts();
+    for (int i = 0; i < Screen->GetFormCount(); ++i)
+        if (Screen->GetForm(i)->GetVisible()) Screen->GetForm(i)->UpdateActions();
     if (OnIdle) OnIdle(this);
 }
 

@@ -86,6 +86,13 @@ public:
     // Raises OnCreate (once; also the first time the form is shown if nobody did).
     void DoCreate();
 
+    // The form streams the components it owns that stand on no control (action lists, menus,
+    // datasets) first, then its controls.
+    void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+    // A key for the form's action lists: the enabled action with that shortcut runs.
+    virtual bool IsShortCut(Word Key, TShiftState Shift);
+    // OnUpdate of the actions of the form's action lists.
+    void UpdateActions();
     bool DoKeyDown(TMessage& Message) { return FKeyPreview && TWinControl::DoKeyDown(Message); }
     bool DoKeyUp(TMessage& Message) { return FKeyPreview && TWinControl::DoKeyUp(Message); }
     bool DoKeyPress(TMessage& Message) { return FKeyPreview && TWinControl::DoKeyPress(Message); }
@@ -105,8 +112,6 @@ public:
     // The designer of a form being designed (not owned).
     IDesignerHook* GetDesigner() const { return FDesigner; }
     void SetDesigner(IDesignerHook* Value) { FDesigner = Value; }
-    // The components the form owns that are no controls (data sets, menus…), then its controls.
-    void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
 protected:
     // Reads the form resources of the form's classes that no constructor has read yet (see
@@ -353,6 +358,10 @@ public:
     int GetDialogCount() const { return FDialogCount; }
     const String& GetLastDialogText() const { return FLastDialogText; }
 
+    // What the loop does when no message waits: paints, frees device contexts, updates the
+    // actions of the visible forms, raises OnIdle.
+    void Idle();
+
     TNotifyEvent OnIdle;
     TNotifyEvent OnHint;
     TExceptionEvent OnException;
@@ -364,7 +373,6 @@ private:
     void StartHintTimer(Integer Value, THintTimerMode Mode);
     void StopHintTimer();
     void HintTimerExpired();
-    void Idle();
     bool IsHintMsg(const TMsg& Msg);
 
     bool FTerminated = false;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/classes/Actions.h"
 #include "platform/classes/Component.h"
 
 namespace vesk {
@@ -38,10 +39,26 @@ public:
     int IndexOf(TMenuItem* Item) const;
     TMenuItem* Find(const String& ACaption) const;  // ignores '&' and case
 
+    // Shown beside the caption and answered while the form is active (ShortCutToText).
+    Word GetShortCut() const { return FShortCut; }
+    void SetShortCut(Word v) { FShortCut = v; }
+    const String& GetHint() const { return FHint; }
+    void SetHint(const String& v) { FHint = v; }
+    Integer GetImageIndex() const { return FImageIndex; }
+    void SetImageIndex(Integer v) { FImageIndex = v; }
+    // The linked action gives the item its caption, states, shortcut and hint, and runs when
+    // the item is clicked (ControlActions.cpp).
+    TBasicAction* GetAction() const { return FActionLink ? FActionLink->GetAction() : nullptr; }
+    void SetAction(TBasicAction* Value);
+
     virtual void Click();
     TNotifyEvent OnClick;
 
 private:
+    Word FShortCut = 0;
+    String FHint;
+    Integer FImageIndex = -1;
+    std::unique_ptr<TBasicActionLink> FActionLink;
     String FCaption;
     bool FEnabled = true;
     bool FVisible = true;

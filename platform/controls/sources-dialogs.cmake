@@ -1,1 +1,1 @@
-set(VESK_AREA_SOURCES FormStreaming.cpp FormKeys.cpp DragDrop.cpp)
+set(VESK_AREA_SOURCES FormStreaming.cpp FormKeys.cpp DragDrop.cpp ControlActions.cpp)

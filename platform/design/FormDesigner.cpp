@@ -188,19 +188,19 @@ void TFormDesigner::ReadMethodNames(const String& Text) {
     }
 }
 
-String TFormDesigner::SaveText() {
+String TFormDesigner::WithMethodNames(const String& Text, bool RootFirst) {
     // Events are written by name after each object's header line.
-    std::vector<String> lines = SplitLines(WriteComponentText(FRoot));
+    const std::vector<String> lines = SplitLines(Text);
     String out;
     std::smatch m;
-    bool first = true;
+    bool first = RootFirst;
     for (const String& line : lines) {
         if (line.empty() && &line == &lines.back()) break;
         // The designer shows the form it designs; that says nothing about the form itself.
-        if (line == "  Visible = True" && !first) {
+        if (RootFirst && line == "  Visible = True") {
             bool rootLevel = true;
-            for (const String* l = &lines.front(); l != &line && rootLevel; ++l)
-                rootLevel = !StartsStr("  object ", *l);
+            for (const String* l = &lines.front() + 1; l != &line && rootLevel; ++l)
+                rootLevel = !std::regex_search(*l, m, ObjectHeader());
             if (rootLevel) continue;
         }
         out += line + "\n";
@@ -214,6 +214,8 @@ String TFormDesigner::SaveText() {
     }
     return out;
 }
+
+String TFormDesigner::SaveText() { return WithMethodNames(WriteComponentText(FRoot), true); }
 
 String TFormDesigner::SaveBinary() { return ObjectTextToBinary(SaveText()); }
 
@@ -339,7 +341,7 @@ void TFormDesigner::CopySelection() {
         writer.SetRoot(FRoot);
         writer.WriteSignature();
         writer.WriteComponent(c);
-        text += ObjectBinaryToText(binary.GetDataString());
+        text += WithMethodNames(ObjectBinaryToText(binary.GetDataString()), false);
     }
     Clipboard()->SetAsText(text);
 }
@@ -408,6 +410,7 @@ void TFormDesigner::PasteSelection() {
     for (int i = 0; i < FRoot->GetComponentCount(); ++i) before.push_back(FRoot->GetComponent(i));
     TStringStream binary(ObjectTextToBinary(wrapped));
     TReader reader(&binary);
+    reader.OnError = [](TReader*, const String&, bool& Handled) { Handled = true; };  // handler names
     reader.ReadRootComponent(FRoot);
 
     TWinControl* target = nullptr;
@@ -425,6 +428,7 @@ void TFormDesigner::PasteSelection() {
         if (top) pasted.Add(c);
         DesignNotifyItemInserted(this, c);
     }
+    ReadMethodNames(wrapped);
     if (pasted.Count() > 0) SetSelection(pasted);
     Modified();
 }

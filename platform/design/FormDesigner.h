@@ -81,6 +81,9 @@ private:
     void ComponentGone(TComponent* Component);
     // The handler names the events of a form file name.
     void ReadMethodNames(const String& Text);
+    // The text form with the handler names of its objects (the first one is the root when
+    // RootFirst).
+    String WithMethodNames(const String& Text, bool RootFirst);
     // The selected components that are written to the clipboard: not the root, and not a
     // control whose parent is selected too (it goes with its parent).
     std::vector<TComponent*> ClipboardSet();

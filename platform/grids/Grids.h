@@ -48,9 +48,6 @@ public:
     void SetReadOnly(bool Value);
     bool GetModified() const { return FModified; }
     void SetModified(bool Value) { FModified = Value; }
-    // Where the text sits between the editor's margins.
-    TAlignment GetAlignment() const;
-    void SetAlignment(TAlignment Value);
 
     void SelectAll();
     // Caret to the end of the text, nothing selected.
@@ -75,9 +72,8 @@ public:
     // Asks the grid for text, mask and length limit of its current cell.
     virtual void UpdateContents();
 
-    // The line edit that holds the text: the native one while the window shows on a display,
-    // else the in-memory one (for the platform's own use; tests read its state through it).
-    TNativeLineEdit* LineEdit() const { return FLineEdit.get(); }
+    // The native edit, for the platform's own use (tests read its state through the editor).
+    TNativeLineEdit* NativeEdit() const { return FNative.get(); }
 
 protected:
     void CreateParams(TCreateParams& Params) override;
@@ -111,18 +107,21 @@ protected:
 
 private:
     void NativeNeeded();
-    // Hands text, selection and settings over to Next, which becomes the line edit.
-    void SwitchLineEdit(std::unique_ptr<TNativeLineEdit> Next);
-    // Runs an edit on the line edit and reports a change it made.
+    void ApplyNativeState();
+    // Runs an edit on the native editor and reports a change it made.
     template <typename F>
-    void RunEdit(F&& Edit);
+    void NativeEdit(F&& Edit);
+    void InsertTyped(const String& Text);
 
-    std::unique_ptr<TNativeLineEdit> FLineEdit;  // never null
+    std::unique_ptr<TNativeLineEdit> FNative;
+    std::u32string FText;  // the text while no native editor holds it
     String FEditMask;
     Integer FMaxLength = 0;
     bool FReadOnly = false;
     bool FSettingText = false;
     bool FNativeTried = false;
+    Integer FSelStart = 0;
+    Integer FSelLength = 0;
 };
 
 // The drop-down list of TInplaceEditList: a borderless pop-up list box that the editor owns.
@@ -136,18 +135,16 @@ public:
     Integer GetItemIndex() const { return FItemIndex; }
     void SetItemIndex(Integer Value);
     Integer GetItemHeight() const;
-    // 0: the font's height.
-    void SetItemHeight(Integer Value);
-    // Owner drawing (a designer's value lists with pictures): the list asks each item's size
-    // before it drops down (Width starts as the text's, Height as the font's; the tallest item
-    // sets the row height), and draws each item on its colours in place of the text.
-    std::function<void(Integer Index, Integer& Width, Integer& Height)> OnMeasureItem;
-    std::function<void(Integer Index, TCanvas* Canvas, const TRect& Rect, bool Selected)> OnDrawItem;
     Integer GetTopIndex() const { return FTopIndex; }
     void SetTopIndex(Integer Value);
     Integer ItemAtPos(TPoint Pos) const;
     TRect ItemRect(Integer Index) const;
     void Invalidate() override;
+    // Rows taller than the text (0: the text's height).
+    void SetItemHeight(Integer Value) { FItemHeight = Value; }
+    // Draws an item in place of the list's own text (an inspector's owner-drawn values); the
+    // canvas comes with the item's colours set.
+    std::function<void(TCanvas* Canvas, Integer Index, const TRect& Rect, bool Selected)> OnDrawItem;
 
 protected:
     void CreateParams(TCreateParams& Params) override;
@@ -167,9 +164,9 @@ private:
     std::unique_ptr<TStringList> FItems;
     Integer FItemIndex = -1;
     Integer FTopIndex = 0;
-    Integer FItemHeight = 0;
     String FSearchText;
     Cardinal FSearchTickCount = 0;
+    Integer FItemHeight = 0;
 };
 
 using TOnGetPickListItems = std::function<void(Integer ACol, Integer ARow, TStrings* Items)>;

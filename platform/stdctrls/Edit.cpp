@@ -61,8 +61,8 @@ void TCustomEdit::CreateWnd() {
 
 void TCustomEdit::DestroyWnd() {
     if (FNative) {
-        FSelStart = FNative->GetSelStart();
-        FSelLength = FNative->GetSelLength();
+        FSelStart = GetSelStart();
+        FSelLength = GetSelLength();
         FNative.reset();
     }
     TCustomControl::DestroyWnd();
@@ -87,7 +87,7 @@ void TCustomEdit::ApplyNativeState() {
     FNative->SetFont(FFont.get());
     FNative->SetColors(FColor, FEnabled ? FFont->GetColor() : clGrayText);
     FNative->SetTextRect(TextRect());
-    FNative->SetSelection(FSelStart, FSelLength);
+    SetNativeSelection(FSelStart, FSelLength);
 }
 
 TRect TCustomEdit::TextRect() {
@@ -114,20 +114,31 @@ void TCustomEdit::SetBorderStyle(TBorderStyle v) {
     RecreateWnd();
 }
 
-Integer TCustomEdit::GetSelStart() const { return FNative ? FNative->GetSelStart() : FSelStart; }
-Integer TCustomEdit::GetSelLength() const { return FNative ? FNative->GetSelLength() : FSelLength; }
+Integer TCustomEdit::GetSelStart() const { return FNative ? FromNativePos(FNative->GetSelStart()) : FSelStart; }
+
+Integer TCustomEdit::GetSelLength() const {
+    if (!FNative) return FSelLength;
+    const Integer start = FNative->GetSelStart();
+    return FromNativePos(start + FNative->GetSelLength()) - FromNativePos(start);
+}
+
+void TCustomEdit::SetNativeSelection(Integer Start, Integer Length) {
+    if (!FNative) return;
+    const Integer start = ToNativePos(Start);
+    FNative->SetSelection(start, ToNativePos(Start + Length) - start);
+}
 
 void TCustomEdit::SetSelStart(Integer v) {
     FSelStart = std::clamp(v, 0, Utf8Length(FText));
     FSelLength = 0;
-    if (FNative) FNative->SetSelection(FSelStart, 0);
+    SetNativeSelection(FSelStart, 0);
     Invalidate();
 }
 
 void TCustomEdit::SetSelLength(Integer v) {
     FSelStart = GetSelStart();
     FSelLength = std::clamp(v, 0, Utf8Length(FText) - FSelStart);
-    if (FNative) FNative->SetSelection(FSelStart, FSelLength);
+    SetNativeSelection(FSelStart, FSelLength);
     Invalidate();
 }
 
@@ -142,7 +153,7 @@ void TCustomEdit::SetSelText(const String& v) {
 void TCustomEdit::SelectAll() {
     FSelStart = 0;
     FSelLength = Utf8Length(FText);
-    if (FNative) FNative->SetSelection(0, FSelLength);
+    SetNativeSelection(0, FSelLength);
     Invalidate();
 }
 
@@ -172,7 +183,7 @@ void TCustomEdit::ReplaceSelection(const std::u32string& Text) {
     FSelLength = 0;
     FModified = true;
     SetText(Utf8Encode(all));
-    if (FNative) FNative->SetSelection(FSelStart, 0);
+    SetNativeSelection(FSelStart, 0);
 }
 
 bool TCustomEdit::AcceptChar(TKeyChar& Key) { return Key >= 32 && Key != 127; }
@@ -515,6 +526,25 @@ LRESULT TMemo::DialogCode() const {
 }
 
 String TMemo::FromNative(const String& Text) const { return ToCrLf(Text); }
+
+// The native editor counts a line break as one character, the memo's text as two.
+Integer TMemo::FromNativePos(Integer Pos) const {
+    const std::u32string text = Utf8Decode(FText);
+    const auto size = static_cast<Integer>(text.size());
+    Integer i = 0;
+    for (Integer n = 0; n < Pos && i < size; ++n)
+        i += (text[static_cast<size_t>(i)] == U'\r' && i + 1 < size && text[static_cast<size_t>(i) + 1] == U'\n') ? 2 : 1;
+    return i;
+}
+
+Integer TMemo::ToNativePos(Integer Pos) const {
+    const std::u32string text = Utf8Decode(FText);
+    const auto size = static_cast<Integer>(text.size());
+    Integer n = 0;
+    for (Integer i = 0; i < Pos && i < size; ++i, ++n)
+        if (text[static_cast<size_t>(i)] == U'\r' && i + 1 < size && text[static_cast<size_t>(i) + 1] == U'\n') ++i;
+    return n;
+}
 String TMemo::ToNative(const String& Text) const { return StringReplace(Text, "\r\n", "\n", {rfReplaceAll}); }
 
 bool TMemo::AcceptChar(TKeyChar& Key) {

@@ -53,6 +53,10 @@ protected:
     // Text as the control keeps it from the native editor's ("\n" lines) and back.
     virtual String FromNative(const String& Text) const { return Text; }
     virtual String ToNative(const String& Text) const { return Text; }
+    // Character positions between the control's text and the native editor's.
+    virtual Integer FromNativePos(Integer Pos) const { return Pos; }
+    virtual Integer ToNativePos(Integer Pos) const { return Pos; }
+    void SetNativeSelection(Integer Start, Integer Length);
     // The text with the typed character, or false when the control takes it as nothing.
     virtual bool AcceptChar(TKeyChar& Key);
     virtual void Change();
@@ -170,6 +174,8 @@ protected:
     LRESULT DialogCode() const override;
     String FromNative(const String& Text) const override;
     String ToNative(const String& Text) const override;
+    Integer FromNativePos(Integer Pos) const override;
+    Integer ToNativePos(Integer Pos) const override;
     bool AcceptChar(TKeyChar& Key) override;
     void ApplyNativeState() override;
     void Paint() override;

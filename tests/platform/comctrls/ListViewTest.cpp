@@ -5,6 +5,7 @@
 #include "platform/comctrls/ComCtrls.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/platform/stdctrls/StdCtrlsKit.h"
+#include "tests/support/PixelProbe.h"
 
 namespace vesk::test {
 namespace {
@@ -174,6 +175,36 @@ TEST_F(ListViewFixture, ChangesBetweenBeginAndEndUpdateRepaintOnce) {
     Idle();
     EXPECT_EQ(View->Paints, 1);
     EXPECT_EQ(View->GetItems()->GetCount(), 50);
+}
+
+}  // namespace
+}  // namespace vesk::test
+
+namespace vesk::test {
+namespace {
+
+TEST_F(ListViewFixture, TheSelectionShowsWithoutTheFocusOnlyWhenNotHiddenAndHeadersTakeClicks) {
+    View->SetRowSelect(true);
+    View->GetItems()->GetItem(1)->SetSelected(true);
+    const Integer y = Y(1);
+    auto colour = [&] {
+        TBitmap bmp;
+        bmp.GetImage() = Render(View);
+        return PixelAt(bmp, 120, y - Row / 2 + 1);
+    };
+    View->SetFocus();
+    EXPECT_EQ(colour(), static_cast<TColor>(ColorToRGB(clHighlight)));
+    Probe->SetFocus();
+    EXPECT_EQ(colour(), static_cast<TColor>(ColorToRGB(View->GetColor())));
+    View->SetHideSelection(false);
+    EXPECT_EQ(colour(), static_cast<TColor>(ColorToRGB(clBtnFace)));
+
+    std::vector<TListColumn*> clicked;
+    View->OnColumnClick = [&](TObject*, TListColumn* c) { clicked.push_back(c); };
+    ClickAt(View, 120, Top / 2);
+    ClickAt(View, 20, Top / 2);
+    EXPECT_EQ(clicked, (std::vector<TListColumn*>{View->GetColumns()->GetItem(1), View->GetColumns()->GetItem(0)}));
+    EXPECT_EQ(View->GetSelected(), View->GetItems()->GetItem(1));  // header clicks select nothing
 }
 
 }  // namespace

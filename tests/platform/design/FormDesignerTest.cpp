@@ -71,6 +71,7 @@ TEST_F(FormDesigner, CopyPasteRenamesAndKeepsReferencesAmongThePasted) {
     a->SetBuddy(b);
     b->SetBuddy(outside);
     a->SetCount(12);
+    PropertiesOf({a}, Designer.get(), tkMethods).at("OnClick")->SetValue("SampleClick");
     Designer->SetSelection({a, b});
     Designer->CopySelection();
     EXPECT_TRUE(Designer->ClipboardComponents());
@@ -85,6 +86,7 @@ TEST_F(FormDesigner, CopyPasteRenamesAndKeepsReferencesAmongThePasted) {
     EXPECT_EQ(a2->GetBuddy(), b2);         // the copy follows the copy
     EXPECT_EQ(b2->GetBuddy(), outside);    // and keeps what was outside the copy
     EXPECT_TRUE(a2->GetComponentState().Contains(csDesigning));
+    EXPECT_EQ(Designer->GetMethodName(a2, GetPropInfo(a2, "OnClick")), "SampleClick");  // handlers come along
     EXPECT_EQ(Designer->Selection(), (TDesignerSelections{a2, b2}));
     EXPECT_EQ(Window->Log.front(), "inserted Sample4");
 

@@ -177,6 +177,15 @@ TEST_F(EditFixture, AMemoWithANativeEditorKeepsItsLineBreaksAsTheWindowTextHasTh
     EXPECT_EQ(memo->GetLines()->GetCount(), 2);
     memo->SetWantReturns(false);
     EXPECT_FALSE(Native->Events.Key(VK_RETURN, {}, "\r"));
+    // Positions count a line break as two characters, as the memo's text has them.
+    Native->SetSelection(4, 0);  // after "one\n"
+    EXPECT_EQ(memo->GetSelStart(), 5);
+    SendMessage(memo->GetHandle(), WM_CHAR, U'X', 1);
+    EXPECT_EQ(memo->GetText(), "one\r\nXtwo\r\n");
+    EXPECT_EQ(Native->Text, "one\nXtwo\n");
+    EXPECT_EQ(Native->Start, 5);
+    memo->SetSelStart(8);  // before the "o" of "two"
+    EXPECT_EQ(Native->Start, 7);
 }
 
 }  // namespace
