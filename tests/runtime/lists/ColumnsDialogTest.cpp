@@ -120,6 +120,15 @@ TEST(ColumnsDialog, OnlyChangedPropertiesAreStoredAndReadBackInOrder) {
     EXPECT_EQ(back.GetButtonsTitles(), "Yes;No;Try;Why");
     EXPECT_EQ(back.GetBorderStyle(), bsNone);
     EXPECT_EQ(back.GetOptions(), (TVeskDBColumnsOptions{coAutoUpdate, coShowHeaders}));
+
+    // On a form, the grid is written by name and found again when the form is read.
+    d->SetDBGrid(f.Grid);
+    f.Grid->SetName("Grid");
+    std::unique_ptr<TComponent> form(ReadComponentText(WriteComponentText(f.Form), nullptr));
+    auto* chooser = dynamic_cast<TVeskDBColumnsDialog*>(form->FindComponent("Chooser"));
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->GetDBGrid(), form->FindComponent("Grid"));
+    EXPECT_EQ(chooser->GetTitle(), "Pick");
 }
 
 TEST(ColumnsDialog, ForgetsADestroyedGrid) {
@@ -142,7 +151,7 @@ protected:
             auto* form = dynamic_cast<TVeskDBColumnsForm*>(Sender);
             ASSERT_NE(form, nullptr);
             While(form);
-            if (form->GetModalResult() == mrNone) form->SetModalResult(Result);
+            if (Result != mrNone && form->GetModalResult() == mrNone) form->SetModalResult(Result);
         };
         return D->Execute();
     }
@@ -304,6 +313,30 @@ TEST_F(ColumnsChooser, OkWritesTheGridCancelDoesNot) {
     EXPECT_EQ(applied, 1);
 }
 
+TEST_F(ColumnsChooser, EnterConfirmsAndEscCancelsOrConfirmsWithoutACancelButton) {
+    const struct {
+        Word Key;
+        TVeskDBColumnsOptions Options;
+        bool Confirmed;
+    } cases[] = {
+        {VK_RETURN, DefaultVeskDBColumnsOptions, true},
+        {VK_ESCAPE, DefaultVeskDBColumnsOptions, false},
+        {VK_ESCAPE, DefaultVeskDBColumnsOptions - coCancelButton, true},  // OK answers Esc
+    };
+    for (const auto& c : cases) {
+        D->SetOptions(c.Options);
+        F.Grid->GetColumns()->GetColumn(0)->SetVisible(true);
+        const bool confirmed = Run(
+            [&](TVeskDBColumnsForm* form) {
+                form->ColumnsList->SetChecked(0, false);
+                PostMessage(form->ColumnsList->GetHandle(), WM_KEYDOWN, c.Key, 1);
+            },
+            mrNone);
+        EXPECT_EQ(confirmed, c.Confirmed) << c.Key;
+        EXPECT_EQ(GridColumns(), c.Confirmed ? "(ID) NAME CITY AMOUNT" : "ID NAME CITY AMOUNT") << c.Key;
+    }
+}
+
 TEST_F(ColumnsChooser, CancelAfterApplyKeepsWhatApplyWrote) {
     D->SetOptions(D->GetOptions() + coApplyButton);
     int applied = 0;
@@ -401,6 +434,20 @@ TEST_F(ColumnsChooser, DraggingWithTheMouseReordersAndAutomaticUpdateWritesAtOnc
         EXPECT_EQ(GridColumns(), "AMOUNT ID NAME CITY");
         EXPECT_EQ(applied, 1);
     }));
+}
+
+TEST_F(ColumnsChooser, WithoutAGridTheListIsEmptyAndOkChangesNothing) {
+    D->SetDBGrid(nullptr);
+    D->SetOptions(D->GetOptions() + coApplyButton);
+    int applied = 0;
+    D->OnApply = [&](TObject*) { ++applied; };
+    EXPECT_TRUE(Run([&](TVeskDBColumnsForm* form) {
+        EXPECT_EQ(form->ColumnsList->GetCount(), 0);
+        EXPECT_EQ(form->ColumnsList->GetClientHeight(), 4 * 13);  // room for MinimumCount items
+        form->ApplyButton->Click();
+    }));
+    EXPECT_EQ(applied, 2);  // Apply and OK still report, with nothing written
+    EXPECT_EQ(GridColumns(), "ID NAME CITY AMOUNT");
 }
 
 TEST_F(ColumnsChooser, TheFormGoesAfterEveryRunEvenWhenAHandlerFails) {
