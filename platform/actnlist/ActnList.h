@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/classes/Actions.h"
@@ -165,6 +166,25 @@ public:
     virtual void SetVisible(bool Value) { (void)Value; }
     virtual void SetHelpContext(Integer Value) { (void)Value; }
 };
+
+// The link a control gets: caption, hint, enabled, visible and help context of the action.
+class TControl;
+class TControlActionLink : public TActionLink {
+    VESK_CLASS(TControlActionLink, TActionLink)
+public:
+    explicit TControlActionLink(TControl* AClient);
+    void SetCaption(const String& Value) override;
+    void SetHint(const String& Value) override;
+    void SetEnabled(bool Value) override;
+    void SetVisible(bool Value) override;
+    void SetHelpContext(Integer Value) override;
+
+protected:
+    TControl* FControl;
+};
+// Controls of a class (and its descendants) that show more of an action get links of their own.
+using TControlActionLinkFactory = std::function<std::unique_ptr<TBasicActionLink>(TControl* Control)>;
+void RegisterControlActionLink(const TClassInfo* ControlClass, TControlActionLinkFactory Factory);
 
 // What a client's OnClick holds while it is linked: it runs the linked action.
 struct TActionClick {

@@ -5,22 +5,20 @@
 #include "platform/controls/Forms.h"
 #include "platform/controls/Menus.h"
 
+#include <map>
+
 namespace vesk {
 
+VESK_IMPLEMENT_CLASS(TControlActionLink);
+
+TControlActionLink::TControlActionLink(TControl* AClient) : TActionLink(AClient), FControl(AClient) {}
+void TControlActionLink::SetCaption(const String& Value) { FControl->SetCaption(Value); }
+void TControlActionLink::SetHint(const String& Value) { FControl->SetHint(Value); }
+void TControlActionLink::SetEnabled(bool Value) { FControl->SetEnabled(Value); }
+void TControlActionLink::SetVisible(bool Value) { FControl->SetVisible(Value); }
+void TControlActionLink::SetHelpContext(Integer Value) { FControl->SetHelpContext(Value); }
+
 namespace {
-
-class TControlActionLink : public TActionLink {
-public:
-    explicit TControlActionLink(TControl* AClient) : TActionLink(AClient), FControl(AClient) {}
-    void SetCaption(const String& Value) override { FControl->SetCaption(Value); }
-    void SetHint(const String& Value) override { FControl->SetHint(Value); }
-    void SetEnabled(bool Value) override { FControl->SetEnabled(Value); }
-    void SetVisible(bool Value) override { FControl->SetVisible(Value); }
-    void SetHelpContext(Integer Value) override { FControl->SetHelpContext(Value); }
-
-private:
-    TControl* FControl;
-};
 
 class TMenuActionLink : public TActionLink {
 public:
@@ -37,30 +35,45 @@ private:
     TMenuItem* FItem;
 };
 
-// Links Client to Value through a link of class L, or unlinks it: the client's OnClick runs
+std::map<const TClassInfo*, TControlActionLinkFactory>& Factories() {
+    static std::map<const TClassInfo*, TControlActionLinkFactory> f;
+    return f;
+}
+
+std::unique_ptr<TBasicActionLink> NewControlLink(TControl* Control) {
+    for (const TClassInfo* ci = Control->ClassType(); ci; ci = ci->Parent)
+        if (auto it = Factories().find(ci); it != Factories().end()) return it->second(Control);
+    return std::make_unique<TControlActionLink>(Control);
+}
+
+// Links Client to Value through the link New makes, or unlinks it: the client's OnClick runs
 // the action while they are linked.
-template <typename L, typename C>
-void Relink(C* Client, std::unique_ptr<TBasicActionLink>& Link, TBasicAction* Value) {
+template <typename C, typename N>
+void Relink(C* Client, std::unique_ptr<TBasicActionLink>& Link, TBasicAction* Value, N New) {
     if (!Value) {
         Link.reset();
         UnlinkClick(Client->OnClick);
         return;
     }
-    if (!Link) Link = std::make_unique<L>(Client);
+    if (!Link) Link = New(Client);
     LinkClick(Client->OnClick, Link.get());
     Link->SetAction(Value);
 }
 
 }  // namespace
 
+void RegisterControlActionLink(const TClassInfo* ControlClass, TControlActionLinkFactory Factory) {
+    Factories()[ControlClass] = std::move(Factory);
+}
+
 void TControl::SetAction(TBasicAction* Value) {
     if (GetAction() == Value) return;
-    Relink<TControlActionLink>(this, FActionLink, Value);
+    Relink(this, FActionLink, Value, NewControlLink);
 }
 
 void TMenuItem::SetAction(TBasicAction* Value) {
     if (GetAction() == Value) return;
-    Relink<TMenuActionLink>(this, FActionLink, Value);
+    Relink(this, FActionLink, Value, [](TMenuItem* item) { return std::make_unique<TMenuActionLink>(item); });
 }
 
 bool TCustomForm::IsShortCut(Word Key, TShiftState Shift) {

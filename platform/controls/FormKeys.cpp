@@ -1,10 +1,12 @@
-// Dialog keys and accelerators of forms, and the limits of a user's resizing.
+// Dialog keys, accelerators and F1 of forms, the application's help, and the limits of a
+// user's resizing.
 //
 // A key no control used reaches the window's default handling (DefWindowProc) →
 // FormUnhandledKey:
 //   Enter / Esc (the control wants neither all keys nor this special key) → CM_DIALOGKEY
 //   Alt+letter or digit → CM_DIALOGCHAR with the lower-case character
 //   a printable character the control does not want (no DLGC_WANTCHARS) → CM_DIALOGCHAR
+//   F1 → Application->HelpContext(the help context of the control or its nearest parent)
 // → TCustomForm::CMDialogKey → every visible, enabled control of the form, depth first, until
 // one sets Result (a default or cancel button clicks, a label or button with that accelerator
 // takes it). Tab stays the form's own: TWinControl::WMKeyDown → SelectNext.
@@ -32,6 +34,12 @@ bool FormUnhandledKey(HWND Wnd, TMessage& Message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
         const Word vk = static_cast<Word>(Message.WParam);
+        if (vk == VK_F1 && !alt && Application) {
+            THelpContext context = 0;
+            for (TControl* c = control; c && !context; c = c->GetParent()) context = c->GetHelpContext();
+            if (context) Application->HelpContext(context);
+            return context != 0;
+        }
         if ((vk == VK_RETURN || vk == VK_ESCAPE) && !alt && GetKeyState(VK_CONTROL) >= 0) {
             if (Wants(control, DLGC_WANTALLKEYS) || control->Perform(CM_WANTSPECIALKEY, vk, Message.LParam) != 0)
                 return false;
@@ -70,6 +78,13 @@ void TCustomForm::CMDialogKey(TMessage& Message) {
     (void)GKeyHandlerInstalled;
     Message.Result = 0;
     DeliverDown(this, Message);
+}
+
+bool TApplication::HelpContext(THelpContext Context) { return HelpCommand(HELP_CONTEXT, Context); }
+
+bool TApplication::HelpCommand(Word Command, intptr_t Data) {
+    bool callHelp = true;
+    return OnHelp ? OnHelp(Command, Data, callHelp) : false;
 }
 
 void TCustomForm::WMGetMinMaxInfo(TMessage& Message) {

@@ -294,6 +294,12 @@ inline constexpr int IDIGNORE = 5;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
+// Help requests: the command (HELP_CONTEXT with a context number as Data) goes to OnHelp, the
+// program's hook to a help viewer of its own; CallHelp is left for a viewer the platform lacks.
+inline constexpr Word HELP_CONTEXT = 0x0001;
+inline constexpr Word HELP_QUIT = 0x0002;
+inline constexpr Word HELP_FINDER = 0x000B;
+using THelpEvent = std::function<bool(Word Command, intptr_t Data, bool& CallHelp)>;
 using TExceptionEvent = std::function<void(TObject* Sender, const std::exception& E)>;
 using TMessageEvent = std::function<void(TMsg& Msg, bool& Handled)>;
 using TShowHintEvent = std::function<void(String& HintStr, bool& CanShow, THintInfo& HintInfo)>;
@@ -361,6 +367,12 @@ public:
     // What the loop does when no message waits: paints, frees device contexts, updates the
     // actions of the visible forms, raises OnIdle.
     void Idle();
+
+    // Help: raises OnHelp and answers what it answered (false without one). F1 asks for the
+    // help context of the focused control (or the nearest parent that has one).
+    bool HelpContext(THelpContext Context);
+    bool HelpCommand(Word Command, intptr_t Data);
+    THelpEvent OnHelp;
 
     TNotifyEvent OnIdle;
     TNotifyEvent OnHint;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/actnlist/ActnList.h"
+#include "platform/comctrls/ComCtrls.h"
 #include "platform/classes/FormText.h"
 #include "platform/controls/Menus.h"
 #include "platform/stdctrls/StdCtrls.h"
@@ -53,6 +54,19 @@ TEST_F(ActionsTest, LinkedClientsShowTheActionAndFollowItsChanges) {
     EXPECT_EQ(item.GetCaption(), "Save &as");
     EXPECT_FALSE(item.GetEnabled());
     EXPECT_TRUE(item.GetChecked());
+
+    // A tool button shows the image and the checked state as well.
+    auto* bar = new TToolBar(Form);
+    bar->SetParent(Form);
+    auto* tool = new TToolButton(Form);
+    tool->SetParent(bar);
+    Save->SetImageIndex(3);
+    tool->SetAction(Save);
+    EXPECT_EQ(tool->GetImageIndex(), 3);
+    EXPECT_TRUE(tool->GetDown());
+    Save->SetChecked(false);
+    EXPECT_FALSE(tool->GetDown());
+    EXPECT_EQ(tool->GetCaption(), "Save &as");
 
     // Unlinked, the clients keep what they show and no longer run the action.
     Button->SetAction(nullptr);
