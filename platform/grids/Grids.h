@@ -48,6 +48,9 @@ public:
     void SetReadOnly(bool Value);
     bool GetModified() const { return FModified; }
     void SetModified(bool Value) { FModified = Value; }
+    // Where the text sits between the editor's margins.
+    TAlignment GetAlignment() const;
+    void SetAlignment(TAlignment Value);
 
     void SelectAll();
     // Caret to the end of the text, nothing selected.
@@ -72,8 +75,9 @@ public:
     // Asks the grid for text, mask and length limit of its current cell.
     virtual void UpdateContents();
 
-    // The native edit, for the platform's own use (tests read its state through the editor).
-    TNativeLineEdit* NativeEdit() const { return FNative.get(); }
+    // The line edit that holds the text: the native one while the window shows on a display,
+    // else the in-memory one (for the platform's own use; tests read its state through it).
+    TNativeLineEdit* LineEdit() const { return FLineEdit.get(); }
 
 protected:
     void CreateParams(TCreateParams& Params) override;
@@ -107,21 +111,18 @@ protected:
 
 private:
     void NativeNeeded();
-    void ApplyNativeState();
-    // Runs an edit on the native editor and reports a change it made.
+    // Hands text, selection and settings over to Next, which becomes the line edit.
+    void SwitchLineEdit(std::unique_ptr<TNativeLineEdit> Next);
+    // Runs an edit on the line edit and reports a change it made.
     template <typename F>
-    void NativeEdit(F&& Edit);
-    void InsertTyped(const String& Text);
+    void RunEdit(F&& Edit);
 
-    std::unique_ptr<TNativeLineEdit> FNative;
-    std::u32string FText;  // the text while no native editor holds it
+    std::unique_ptr<TNativeLineEdit> FLineEdit;  // never null
     String FEditMask;
     Integer FMaxLength = 0;
     bool FReadOnly = false;
     bool FSettingText = false;
     bool FNativeTried = false;
-    Integer FSelStart = 0;
-    Integer FSelLength = 0;
 };
 
 // The drop-down list of TInplaceEditList: a borderless pop-up list box that the editor owns.

@@ -4,11 +4,14 @@
 //   grid → UpdateContents (GetEditMask, GetEditText, GetEditLimit) → Move(CellRect) (bounds,
 //   shown, BoundsChanged, focus when the grid has it) … Hide.
 //   Keys: WM_KEYDOWN → KeyDown (cursor keys, Esc, Tab… go to the grid's KeyDown; F2 deselects)
-//         → the editing key applied (native editor or own text);
+//         → DefaultHandler applies the editing key to the line edit;
 //         WM_CHAR → KeyPress (the grid's KeyPress first, CanEditAcceptKey, CanEditModify)
-//         → the character typed. Every change by the user → Change → the grid's UpdateText
-//         (SetEditText for the cell).
-//   With a native editor (platform/qt) its keys enter through NativeKey and take the same path.
+//         → DefaultHandler types the character into the line edit. Every change by the user
+//         → Change → the grid's UpdateText (SetEditText for the cell).
+//   The line edit: in memory (TMemoryLineEdit, drawn by Paint) until the window first shows on
+//   a display that offers a native one (NativeNeeded → SwitchLineEdit), back in memory when the
+//   window goes (DestroyWnd). The native one's keys enter through NativeKey and take the same
+//   path.
 // TInplaceEditList
 //   UpdateContents → GetEditStyle (PickList the active list for esPickList) → the inherited one.
 //   Button press → DropDown (OnGetPickListItems once, list sized and shown under the editor);
@@ -96,7 +99,8 @@ String EditMaskToInputMask(const String& EditMask) {
 
 // --- TInplaceEdit ------------------------------------------------------------------------------
 
-TInplaceEdit::TInplaceEdit(TComponent* AOwner) : TCustomControl(AOwner) {
+TInplaceEdit::TInplaceEdit(TComponent* AOwner)
+    : TCustomControl(AOwner), FLineEdit(std::make_unique<TMemoryLineEdit>()) {
     SetParentCtl3D(false);
     SetCtl3D(false);
     SetTabStop(false);
@@ -114,7 +118,7 @@ void TInplaceEdit::CreateParams(TCreateParams& Params) {
 
 // The native editor moves into the window the first time the window shows.
 void TInplaceEdit::NativeNeeded() {
-    if (FNative || FNativeTried || !HandleAllocated()) return;
+    if (FNativeTried || !HandleAllocated()) return;
     FNativeTried = true;
     TNativeLineEditEvents events;
     events.Key = [this](Word vk, TShiftState shift, const String& text) { return NativeKey(vk, shift, text); };
@@ -122,49 +126,39 @@ void TInplaceEdit::NativeNeeded() {
     events.DoubleClick = [this](TPoint p) {
         if (HandleAllocated()) vesk::SendMessage(GetHandle(), WM_LBUTTONDBLCLK, MK_LBUTTON, PointToLParam(p));
     };
-    FNative = CreateNativeLineEdit(GetHandle(), std::move(events));
-    ApplyNativeState();
+    if (auto native = CreateNativeLineEdit(GetHandle(), std::move(events))) SwitchLineEdit(std::move(native));
 }
 
 void TInplaceEdit::DestroyWnd() {
-    if (FNative) {
-        // Keep what the native editor holds.
-        FText = Utf8Decode(FNative->GetText());
-        FSelStart = FNative->GetSelStart();
-        FSelLength = FNative->GetSelLength();
-        FNative.reset();
-    }
+    // The native editor goes with the window; its text stays.
+    if (FNativeTried) SwitchLineEdit(std::make_unique<TMemoryLineEdit>());
     FNativeTried = false;
     inherited::DestroyWnd();
 }
 
-void TInplaceEdit::ApplyNativeState() {
-    if (!FNative) return;
+void TInplaceEdit::SwitchLineEdit(std::unique_ptr<TNativeLineEdit> Next) {
+    const TNativeLineEdit& from = *FLineEdit;
     FSettingText = true;
-    FNative->SetInputMask(EditMaskToInputMask(FEditMask));
-    FNative->SetMaxLength(FMaxLength > 0 ? FMaxLength : 0);
-    FNative->SetReadOnly(FReadOnly);
-    FNative->SetText(Utf8Encode(FText));
-    FNative->SetFont(GetFont());
-    FNative->SetColors(GetColor(), GetFont()->GetColor());
-    FNative->SetTextRect(TextRect());
-    FNative->SetSelection(FSelStart, FSelLength);
+    Next->SetInputMask(EditMaskToInputMask(FEditMask));
+    Next->SetMaxLength(FMaxLength > 0 ? FMaxLength : 0);
+    Next->SetReadOnly(FReadOnly);
+    Next->SetAlignment(from.GetAlignment());
+    Next->SetText(from.GetText());
+    Next->SetFont(GetFont());
+    Next->SetColors(GetColor(), GetFont()->GetColor());
+    Next->SetTextRect(TextRect());
+    Next->SetSelection(from.GetSelStart(), from.GetSelLength());
     FSettingText = false;
+    FLineEdit = std::move(Next);
 }
 
-String TInplaceEdit::GetText() const { return FNative ? FNative->GetText() : Utf8Encode(FText); }
+String TInplaceEdit::GetText() const { return FLineEdit->GetText(); }
 
 void TInplaceEdit::SetText(const String& Value) {
-    FText = Utf8Decode(Value);
-    if (FMaxLength > 0 && static_cast<Integer>(FText.size()) > FMaxLength) FText.resize(static_cast<size_t>(FMaxLength));
-    FSelStart = 0;
-    FSelLength = 0;
-    if (FNative) {
-        FSettingText = true;
-        FNative->SetText(Utf8Encode(FText));
-        FNative->SetSelection(0, 0);
-        FSettingText = false;
-    }
+    FSettingText = true;
+    FLineEdit->SetText(Value);
+    FLineEdit->SetSelection(0, 0);
+    FSettingText = false;
     FModified = false;
     Invalidate();
 }
@@ -172,36 +166,38 @@ void TInplaceEdit::SetText(const String& Value) {
 void TInplaceEdit::SetEditMask(const String& Value) {
     if (FEditMask == Value) return;
     FEditMask = Value;
-    if (FNative) FNative->SetInputMask(EditMaskToInputMask(FEditMask));
+    FLineEdit->SetInputMask(EditMaskToInputMask(FEditMask));
 }
 
 void TInplaceEdit::SetMaxLength(Integer Value) {
     FMaxLength = Value;
-    if (FNative) FNative->SetMaxLength(Value > 0 ? Value : 0);
+    FLineEdit->SetMaxLength(Value > 0 ? Value : 0);
 }
 
 void TInplaceEdit::SetReadOnly(bool Value) {
     FReadOnly = Value;
-    if (FNative) FNative->SetReadOnly(Value);
+    FLineEdit->SetReadOnly(Value);
 }
 
-Integer TInplaceEdit::GetSelStart() const { return FNative ? FNative->GetSelStart() : FSelStart; }
-Integer TInplaceEdit::GetSelLength() const { return FNative ? FNative->GetSelLength() : FSelLength; }
+TAlignment TInplaceEdit::GetAlignment() const { return FLineEdit->GetAlignment(); }
+
+void TInplaceEdit::SetAlignment(TAlignment Value) {
+    if (Value == FLineEdit->GetAlignment()) return;
+    FLineEdit->SetAlignment(Value);
+    Invalidate();
+}
+
+Integer TInplaceEdit::GetSelStart() const { return FLineEdit->GetSelStart(); }
+Integer TInplaceEdit::GetSelLength() const { return FLineEdit->GetSelLength(); }
 
 void TInplaceEdit::SetSelStart(Integer Value) {
-    const Integer len = Utf8Length(GetText());
-    FSelStart = std::clamp(Value, 0, len);
-    FSelLength = 0;
-    if (FNative) FNative->SetSelection(FSelStart, 0);
+    FLineEdit->SetSelection(std::clamp(Value, 0, Utf8Length(GetText())), 0);
     Invalidate();
 }
 
 void TInplaceEdit::SetSelLength(Integer Value) {
     const Integer start = GetSelStart();
-    const Integer len = Utf8Length(GetText());
-    FSelStart = start;
-    FSelLength = std::clamp(Value, 0, len - start);
-    if (FNative) FNative->SetSelection(FSelStart, FSelLength);
+    FLineEdit->SetSelection(start, std::clamp(Value, 0, Utf8Length(GetText()) - start));
     Invalidate();
 }
 
@@ -210,16 +206,12 @@ String TInplaceEdit::GetSelText() const {
 }
 
 void TInplaceEdit::SelectAll() {
-    FSelStart = 0;
-    FSelLength = Utf8Length(GetText());
-    if (FNative) FNative->SetSelection(FSelStart, FSelLength);
+    FLineEdit->SetSelection(0, Utf8Length(GetText()));
     Invalidate();
 }
 
 void TInplaceEdit::Deselect() {
-    FSelStart = Utf8Length(GetText());
-    FSelLength = 0;
-    if (FNative) FNative->SetSelection(FSelStart, 0);
+    FLineEdit->SetSelection(Utf8Length(GetText()), 0);
     Invalidate();
 }
 
@@ -233,9 +225,7 @@ TRect TInplaceEdit::TextRect() const {
     return TRect(2, 2, std::max(2, GetWidth() - 2), GetHeight());
 }
 
-void TInplaceEdit::BoundsChanged() {
-    if (FNative) FNative->SetTextRect(TextRect());
-}
+void TInplaceEdit::BoundsChanged() { FLineEdit->SetTextRect(TextRect()); }
 
 bool TInplaceEdit::PosEqual(const TRect& Rect) const { return GetBoundsRect() == Rect; }
 
@@ -271,7 +261,7 @@ void TInplaceEdit::Hide() {
 void TInplaceEdit::SetFocus() {
     if (!IsWindowVisible(GetHandle())) return;
     vesk::SetFocus(GetHandle());
-    if (FNative) FNative->SetFocus();
+    FLineEdit->SetFocus();
 }
 
 // The editor's own window repaints (its parent's pixels under it are the grid's business).
@@ -294,12 +284,13 @@ void TInplaceEdit::Change() {
 }
 
 template <typename F>
-void TInplaceEdit::NativeEdit(F&& Edit) {
-    const String before = FNative->GetText();
+void TInplaceEdit::RunEdit(F&& Edit) {
+    const String before = FLineEdit->GetText();
     FSettingText = true;
     Edit();
     FSettingText = false;
-    if (FNative && FNative->GetText() != before) {
+    Invalidate();
+    if (FLineEdit->GetText() != before) {
         FModified = true;
         Change();
     }
@@ -311,23 +302,14 @@ void TInplaceEdit::NativeTextChanged() {
     Change();
 }
 
-// Without a native editor a press in the text puts the caret at the nearest character.
+// A press in the text puts the caret at the nearest character (a native editor takes its own).
 void TInplaceEdit::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
     const TRect tr = TextRect();
-    if (!FNative && Button == mbLeft && tr.Contains(TPoint(X, Y))) {
+    if (Button == mbLeft && tr.Contains(TPoint(X, Y))) {
         TCanvas* canvas = GetCanvas();
         canvas->SetFont(GetFont());
-        const Integer n = static_cast<Integer>(FText.size());
-        Integer pos = n;
-        for (Integer i = 0; i < n; ++i) {
-            const Integer before = canvas->TextWidth(Utf8Encode(FText.substr(0, static_cast<size_t>(i))));
-            const Integer after = canvas->TextWidth(Utf8Encode(FText.substr(0, static_cast<size_t>(i) + 1)));
-            if (X - tr.Left < (before + after) / 2) {
-                pos = i;
-                break;
-            }
-        }
-        SetSelStart(pos);
+        FLineEdit->PressAt(canvas, tr, TPoint(X, Y));
+        Invalidate();
     }
     inherited::MouseDown(Button, Shift, X, Y);
 }
@@ -449,54 +431,19 @@ bool TInplaceEdit::NativeKey(Word VKey, TShiftState Shift, const String& Text) {
     return false;
 }
 
-void TInplaceEdit::InsertTyped(const String& Text) {
-    if (FReadOnly) return;
-    if (FNative) {
-        NativeEdit([&] { FNative->Insert(Text); });
-        return;
-    }
-    std::u32string ins = Utf8Decode(Text);
-    const auto start = static_cast<size_t>(std::clamp(FSelStart, 0, static_cast<Integer>(FText.size())));
-    const auto len = static_cast<size_t>(std::clamp(FSelLength, 0, static_cast<Integer>(FText.size() - start)));
-    if (FMaxLength > 0) {
-        const Integer room = FMaxLength - static_cast<Integer>(FText.size() - len);
-        if (room <= 0) return;
-        if (static_cast<Integer>(ins.size()) > room) ins.resize(static_cast<size_t>(room));
-    }
-    FText.replace(start, len, ins);
-    FSelStart = static_cast<Integer>(start + ins.size());
-    FSelLength = 0;
-    FModified = true;
-    Invalidate();
-    Change();
-}
-
 void TInplaceEdit::DefaultHandler(TMessage& Message) {
     if (Message.Msg == WM_CHAR) {
         const auto ch = static_cast<char32_t>(Message.WParam);
         if (ch >= 32) {
-            InsertTyped(Utf8FromCodePoint(ch));
+            if (!FReadOnly) RunEdit([&] { FLineEdit->Insert(Utf8FromCodePoint(ch)); });
         } else if (ch == 8) {
-            if (FReadOnly) return;
-            if (FNative) {
-                NativeEdit([&] { FNative->Backspace(); });
-            } else if (FSelLength > 0 || FSelStart > 0) {
-                if (FSelLength == 0) {
-                    --FSelStart;
-                    FSelLength = 1;
-                }
-                FText.erase(static_cast<size_t>(FSelStart), static_cast<size_t>(FSelLength));
-                FSelLength = 0;
-                FModified = true;
-                Invalidate();
-                Change();
-            }
+            if (!FReadOnly) RunEdit([&] { FLineEdit->Backspace(); });
         } else if (ch == 3) {
-            if (FNative) FNative->Copy();
+            FLineEdit->Copy();
         } else if (ch == 22) {
-            if (FNative && !FReadOnly) NativeEdit([&] { FNative->Paste(); });
+            if (!FReadOnly) RunEdit([&] { FLineEdit->Paste(); });
         } else if (ch == 24) {
-            if (FNative && !FReadOnly) NativeEdit([&] { FNative->Cut(); });
+            if (!FReadOnly) RunEdit([&] { FLineEdit->Cut(); });
         } else if (ch == 1) {
             SelectAll();
         }
@@ -505,27 +452,7 @@ void TInplaceEdit::DefaultHandler(TMessage& Message) {
     if (Message.Msg == WM_KEYDOWN) {
         const Word vk = static_cast<Word>(Message.WParam);
         const TShiftState shift = GetShiftState();
-        if (FNative) {
-            NativeEdit([&] { FNative->ApplyKey(vk, shift); });
-        } else {
-            const Integer len = static_cast<Integer>(FText.size());
-            switch (vk) {
-            case VK_LEFT: SetSelStart(FSelLength > 0 ? FSelStart : FSelStart - 1); break;
-            case VK_RIGHT: SetSelStart(FSelLength > 0 ? FSelStart + FSelLength : FSelStart + 1); break;
-            case VK_HOME: SetSelStart(0); break;
-            case VK_END: SetSelStart(len); break;
-            case VK_DELETE:
-                if (!FReadOnly && (FSelLength > 0 || FSelStart < len)) {
-                    FText.erase(static_cast<size_t>(FSelStart), static_cast<size_t>(std::max(FSelLength, 1)));
-                    FSelLength = 0;
-                    FModified = true;
-                    Invalidate();
-                    Change();
-                }
-                break;
-            default: break;
-            }
-        }
+        RunEdit([&] { FLineEdit->ApplyKey(vk, shift); });
         inherited::DefaultHandler(Message);
         return;
     }
@@ -555,47 +482,15 @@ void TInplaceEdit::WndProc(TMessage& Message) {
 
 void TInplaceEdit::WMSetFocus(TMessage& Message) {
     inherited::WMSetFocus(Message);
-    if (FNative) FNative->SetFocus();
+    FLineEdit->SetFocus();
 }
 
 void TInplaceEdit::Paint() {
     TCanvas* canvas = GetCanvas();
     canvas->GetBrush()->SetColor(GetColor());
     canvas->FillRect(GetClientRect());
-    if (FNative) return;
-    // Without a native editor the text is drawn here, selection and caret included.
     canvas->SetFont(GetFont());
-    const TRect tr = TextRect();
-    const String text = GetText();
-    const Integer y = tr.Top;
-    Integer x = tr.Left;
-    const std::u32string all = Utf8Decode(text);
-    const auto selStart = static_cast<size_t>(std::clamp(FSelStart, 0, static_cast<Integer>(all.size())));
-    const auto selEnd = static_cast<size_t>(std::clamp(FSelStart + FSelLength, 0, static_cast<Integer>(all.size())));
-    const String before = Utf8Encode(all.substr(0, selStart));
-    const String sel = Utf8Encode(all.substr(selStart, selEnd - selStart));
-    const String after = Utf8Encode(all.substr(selEnd));
-    canvas->GetBrush()->SetStyle(bsClear);
-    canvas->TextRect(tr, x, y, before);
-    x += canvas->TextWidth(before);
-    if (!sel.empty()) {
-        const Integer w = canvas->TextWidth(sel);
-        canvas->GetBrush()->SetStyle(bsSolid);
-        canvas->GetBrush()->SetColor(clHighlight);
-        const TColor old = canvas->GetFont()->GetColor();
-        canvas->GetFont()->SetColor(clHighlightText);
-        canvas->TextRect(TRect(std::max(x, tr.Left), tr.Top, std::min(x + w, tr.Right), tr.Bottom), x, y, sel);
-        canvas->GetFont()->SetColor(old);
-        canvas->GetBrush()->SetStyle(bsClear);
-        x += w;
-    }
-    canvas->TextRect(TRect(std::min(x, tr.Right), tr.Top, tr.Right, tr.Bottom), x, y, after);
-    canvas->GetBrush()->SetStyle(bsSolid);
-    if (Focused() && sel.empty()) {
-        const Integer cx = tr.Left + canvas->TextWidth(before);
-        canvas->GetBrush()->SetColor(GetFont()->GetColor());
-        canvas->FillRect(TRect(cx, tr.Top, cx + 1, std::min(tr.Top + canvas->TextHeight("Wg"), tr.Bottom)));
-    }
+    FLineEdit->Paint(canvas, TextRect(), Focused());
 }
 
 // --- TPopupListbox -----------------------------------------------------------------------------
