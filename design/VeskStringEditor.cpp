@@ -7,6 +7,7 @@
 //            (the memo back into its row) → HeaderText
 // GoToRow  → WriteRow(ShownRow, memo) → clamp to 0 … RowCount → ReadRow into the memo → label
 // DeleteClick → the memo holds ESC → GoToRow(ShownRow): WriteRow removes the row
+// LoadClick / SaveClick → OpenDialog / SaveDialog (starting at the file last loaded) → the memo's lines
 //
 // Rows of a header: row n lies between the n-th and the (n + 1)-th "|"; an empty header has none.
 #include "design/VeskStringEditor.h"
@@ -58,6 +59,19 @@ TVeskStringEditor::TVeskStringEditor(bool HeaderMode, const String& Value) : TFo
                             static_cast<TControl*>(NextButton), static_cast<TControl*>(DeleteButton)})
             c->Show();
     }
+    const char* filter = "Text files (*.txt)|*.txt|All files (*.*)|*.*";
+    OpenDialog = new TOpenDialog(this);
+    OpenDialog->SetName("OpenDialog");
+    OpenDialog->SetTitle("Load text");
+    OpenDialog->SetDefaultExt("txt");
+    OpenDialog->SetFilter(filter);
+    OpenDialog->SetOptions({ofHideReadOnly, ofPathMustExist, ofFileMustExist, ofEnableSizing});
+    SaveDialog = new TSaveDialog(this);
+    SaveDialog->SetName("SaveDialog");
+    SaveDialog->SetTitle("Save text");
+    SaveDialog->SetDefaultExt("txt");
+    SaveDialog->SetFilter(filter);
+    SaveDialog->SetOptions({ofOverwritePrompt, ofHideReadOnly, ofPathMustExist, ofEnableSizing});
     PopupMenu = new TPopupMenu(this);
     PopupMenu->SetName("PopupMenu");
     auto addItem = [this](const char* Name, const char* Caption, void (TVeskStringEditor::*Handler)(TObject*)) {
@@ -203,19 +217,19 @@ void TVeskStringEditor::MemoKeyPress(TObject* Sender, TKeyChar& Key) {
 
 // --- files --------------------------------------------------------------------------------------
 
-void TVeskStringEditor::LoadFromFile(const String& FileName) {
-    Memo->GetLines()->LoadFromFile(FileName);
-    FLastFileName = FileName;
-}
+void TVeskStringEditor::LoadFromFile(const String& FileName) { Memo->GetLines()->LoadFromFile(FileName); }
 
 void TVeskStringEditor::SaveToFile(const String& FileName) { Memo->GetLines()->SaveToFile(FileName); }
 
 void TVeskStringEditor::LoadClick(TObject* Sender) {
     (void)Sender;
+    if (OpenDialog->Execute()) LoadFromFile(OpenDialog->GetFileName());
 }
 
 void TVeskStringEditor::SaveClick(TObject* Sender) {
     (void)Sender;
+    SaveDialog->SetFileName(OpenDialog->GetFileName());
+    if (SaveDialog->Execute()) SaveToFile(SaveDialog->GetFileName());
 }
 
 }  // namespace vesk

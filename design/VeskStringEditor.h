@@ -7,6 +7,7 @@
 
 #include "platform/controls/Forms.h"
 #include "platform/controls/Menus.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/extctrls/Panel.h"
 #include "platform/stdctrls/Button.h"
 #include "platform/stdctrls/Edit.h"
@@ -44,7 +45,9 @@ public:
     TButton* DeleteButton = nullptr;
     TButton* OKButton = nullptr;
     TButton* CancelButton = nullptr;
-    // Made here: the platform does not stream menus.
+    // Made here: the platform does not stream menus and dialogs.
+    TOpenDialog* OpenDialog = nullptr;
+    TSaveDialog* SaveDialog = nullptr;
     TPopupMenu* PopupMenu = nullptr;
     TMenuItem* LoadMenuItem = nullptr;
     TMenuItem* SaveMenuItem = nullptr;
@@ -68,8 +71,6 @@ private:
     bool FHeaderMode = false;
     int FShownRow = 0;
     String FHeaderText;
-    // The file last chosen for loading: where saving starts.
-    String FLastFileName;
 };
 
 }  // namespace vesk

@@ -4,6 +4,7 @@
 
 #include "design/VeskStringEditor.h"
 #include "platform/controls/Messages.h"
+#include "platform/rtl/ScopeExit.h"
 #include "tests/design/DesignKit.h"
 
 namespace vesk::test {
@@ -132,21 +133,45 @@ TEST(StringEditor, KeysCloseTheDialogAndABarCannotBeTypedInAHeader) {
     }
 }
 
-TEST(StringEditor, LoadsAndSavesTheMemoThroughFiles) {
+TEST(StringEditor, LoadsAndSavesTheMemoThroughTheFileDialogs) {
     TTempFolder dir;
     {
         std::ofstream(dir.File("in.txt")) << "one|two\nthree\n";
     }
+    std::vector<TFileDialogRequest> asked;
+    std::vector<String> answers{dir.File("in.txt"), dir.File("out.txt")};
+    SetScriptedFileDialog([&](const TFileDialogRequest& Request, std::vector<String>& Files, int&) {
+        asked.push_back(Request);
+        Files = {answers.at(asked.size() - 1)};
+        return true;
+    });
+    ScopeExit unscript([] { SetScriptedFileDialog(nullptr); });
     TEditor e(true, "Group|Sub");
+    ASSERT_EQ(e->GetPopupMenu(), e->PopupMenu);
     e->NextButton->Click();
-    e->LoadFromFile(dir.File("in.txt"));  // replaces the row shown only; the final line break stays
+    e->LoadMenuItem->Click();  // replaces the row shown only; the final line break stays
     EXPECT_EQ(e->GetValue(), "Group|onetwo\rthree\r");
-    e->SaveToFile(dir.File("out.txt"));
+    e->SaveMenuItem->Click();
+    ASSERT_EQ(asked.size(), 2u);
+    const std::vector<std::pair<String, String>> filters{{"Text files (*.txt)", "*.txt"}, {"All files (*.*)", "*.*"}};
+    EXPECT_FALSE(asked[0].Save);
+    EXPECT_EQ(asked[0].Title, "Load text");
+    EXPECT_EQ(asked[0].DefaultExt, "txt");
+    EXPECT_EQ(asked[0].Filters, filters);
+    EXPECT_TRUE(asked[1].Save);
+    EXPECT_EQ(asked[1].Title, "Save text");
+    EXPECT_EQ(asked[1].Filters, filters);
+    EXPECT_NE(asked[1].FileName.find("in.txt"), String::npos);  // saving starts at the file loaded
     std::ifstream in(dir.File("out.txt"));
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_NE(text.str().find("onetwo"), String::npos);
     EXPECT_NE(text.str().find("three"), String::npos);
+
+    // A cancelled dialog changes nothing.
+    SetScriptedFileDialog([](const TFileDialogRequest&, std::vector<String>&, int&) { return false; });
+    e->LoadMenuItem->Click();
+    EXPECT_EQ(e->GetValue(), "Group|onetwo\rthree\r");
 }
 
 }  // namespace
