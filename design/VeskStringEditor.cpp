@@ -59,19 +59,17 @@ TVeskStringEditor::TVeskStringEditor(bool HeaderMode, const String& Value) : TFo
                             static_cast<TControl*>(NextButton), static_cast<TControl*>(DeleteButton)})
             c->Show();
     }
-    const char* filter = "Text files (*.txt)|*.txt|All files (*.*)|*.*";
+    auto setUp = [](TOpenDialog* Dialog, const char* Name, const char* Title, TOpenOptions Options) {
+        Dialog->SetName(Name);
+        Dialog->SetTitle(Title);
+        Dialog->SetDefaultExt("txt");
+        Dialog->SetFilter("Text files (*.txt)|*.txt|All files (*.*)|*.*");
+        Dialog->SetOptions(Options);
+    };
     OpenDialog = new TOpenDialog(this);
-    OpenDialog->SetName("OpenDialog");
-    OpenDialog->SetTitle("Load text");
-    OpenDialog->SetDefaultExt("txt");
-    OpenDialog->SetFilter(filter);
-    OpenDialog->SetOptions({ofHideReadOnly, ofPathMustExist, ofFileMustExist, ofEnableSizing});
+    setUp(OpenDialog, "OpenDialog", "Load text", {ofHideReadOnly, ofPathMustExist, ofFileMustExist, ofEnableSizing});
     SaveDialog = new TSaveDialog(this);
-    SaveDialog->SetName("SaveDialog");
-    SaveDialog->SetTitle("Save text");
-    SaveDialog->SetDefaultExt("txt");
-    SaveDialog->SetFilter(filter);
-    SaveDialog->SetOptions({ofOverwritePrompt, ofHideReadOnly, ofPathMustExist, ofEnableSizing});
+    setUp(SaveDialog, "SaveDialog", "Save text", {ofOverwritePrompt, ofHideReadOnly, ofPathMustExist, ofEnableSizing});
     PopupMenu = new TPopupMenu(this);
     PopupMenu->SetName("PopupMenu");
     auto addItem = [this](const char* Name, const char* Caption, void (TVeskStringEditor::*Handler)(TObject*)) {
