@@ -24,6 +24,7 @@ struct TEditor {
 TEST(StringEditor, HeaderModeStepsThroughTheRowsAndAddsOneAtTheEnd) {
     TEditor e(true, "Group|Sub");
     EXPECT_EQ(e->GetCaption(), "Header editor");
+    EXPECT_EQ(e->GetActiveControl(), e->Memo);  // typing starts in the memo
     EXPECT_EQ(e->Memo->GetText(), "Group");
     EXPECT_EQ(e->RowNoLabel->GetCaption(), "Row No. 0");
     e->NextButton->Click();
