@@ -17,6 +17,7 @@
 #include <regex>
 
 #include "platform/classes/Collection.h"
+#include "platform/classes/FilerStrings.h"
 #include "platform/classes/FormText.h"
 #include "platform/classes/Streams.h"
 #include "platform/controls/Clipbrd.h"
@@ -101,6 +102,20 @@ TComponent* OwningComponent(TPersistent* Item) {
     return nullptr;
 }
 
+// A reader's error handler that lets only the events' handler names pass: the designed form
+// has no methods of its own.
+std::function<void(TReader*, const String&, bool&)> HandlerNamesOnly(TComponent* Root) {
+    // "Method TForm1.X not found": the text around the method's name.
+    const String text = SMethodOfNotFound;
+    const size_t first = text.find("%s"), second = text.find("%s", first + 2);
+    const String before = text.substr(0, first) + Root->ClassName() + text.substr(first + 2, second - first - 2);
+    const String after = text.substr(second + 2);
+    return [before, after](TReader*, const String& Message, bool& Handled) {
+        const size_t at = Message.find(before);
+        Handled = at != String::npos && Message.find(after, at + before.size()) != String::npos;
+    };
+}
+
 }  // namespace
 
 TFormDesigner::TFormDesigner(TComponent* Root, bool OwnsRoot)
@@ -152,9 +167,10 @@ std::unique_ptr<TFormDesigner> TFormDesigner::Open(const String& Data) {
     auto designer = std::make_unique<TFormDesigner>(root, true);
     root->SetName(name);
     // The designed form has none of the methods its events name: the designer keeps the names.
+    // Anything else that does not read stops the reading, so that nothing is dropped unseen.
     TStringStream binary(ObjectTextToBinary(text));
     TReader reader(&binary);
-    reader.OnError = [](TReader*, const String&, bool& Handled) { Handled = true; };
+    reader.OnError = HandlerNamesOnly(root);
     reader.ReadRootComponent(root);
     designer->HookAll();
     designer->ReadMethodNames(text);
@@ -410,7 +426,7 @@ void TFormDesigner::PasteSelection() {
     for (int i = 0; i < FRoot->GetComponentCount(); ++i) before.push_back(FRoot->GetComponent(i));
     TStringStream binary(ObjectTextToBinary(wrapped));
     TReader reader(&binary);
-    reader.OnError = [](TReader*, const String&, bool& Handled) { Handled = true; };  // handler names
+    reader.OnError = HandlerNamesOnly(FRoot);
     reader.ReadRootComponent(FRoot);
 
     TWinControl* target = nullptr;

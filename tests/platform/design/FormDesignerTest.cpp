@@ -142,6 +142,8 @@ TEST_F(FormDesigner, SavedFormsReopenWithComponentsAndEventNames) {
         EXPECT_EQ(again->GetMethodName(a2, GetPropInfo(a2, "OnClick")), "SampleClick");
         EXPECT_EQ(again->SaveText(), text);
     }
+    // A property that does not exist is not dropped without a word.
+    EXPECT_THROW(TFormDesigner::Open("object F: TForm\n  Colour = 5\nend\n"), EReadError);
     EXPECT_THROW(TFormDesigner::Open("hello"), EReadError);
     EXPECT_THROW(TFormDesigner::Open("object X: TNoSuchClass\nend\n"), EReadError);
 }
