@@ -232,7 +232,7 @@ void TVeskDBColumnsForm::ApplyButtonClick(TObject* Sender) {
 
 void TVeskDBColumnsForm::HelpButtonClick(TObject* Sender) {
     (void)Sender;
-    // The application's help hook comes with the platform's help support.
+    if (GetHelpContext() != 0) Application->HelpContext(GetHelpContext());
 }
 
 }  // namespace vesk

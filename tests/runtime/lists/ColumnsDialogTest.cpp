@@ -450,6 +450,21 @@ TEST_F(ColumnsChooser, WithoutAGridTheListIsEmptyAndOkChangesNothing) {
     EXPECT_EQ(GridColumns(), "ID NAME CITY AMOUNT");
 }
 
+TEST_F(ColumnsChooser, HelpAsksTheApplicationForTheDialogsContext) {
+    std::vector<intptr_t> asked;
+    Application->OnHelp = [&](Word Command, intptr_t Data, bool&) {
+        EXPECT_EQ(Command, HELP_CONTEXT);
+        asked.push_back(Data);
+        return true;
+    };
+    for (THelpContext context : {0, 42}) {
+        D->SetHelpContext(context);
+        Run([&](TVeskDBColumnsForm* form) { form->HelpButton->Click(); });
+    }
+    Application->OnHelp = nullptr;
+    EXPECT_EQ(asked, (std::vector<intptr_t>{42}));  // no context, no help
+}
+
 TEST_F(ColumnsChooser, TheFormGoesAfterEveryRunEvenWhenAHandlerFails) {
     const int before = Application->GetComponentCount();
     Run([&](TVeskDBColumnsForm* form) { EXPECT_EQ(form->GetOwner(), Application); });
