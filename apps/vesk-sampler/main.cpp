@@ -3,6 +3,7 @@
 //   vesk-sampler                       shows the form
 //   vesk-sampler --screenshot out.png  renders the same form offscreen into a PNG
 //   vesk-sampler --controls [--screenshot out.png]  the standard controls instead
+//   vesk-sampler --dialog [--screenshot out.png]    a dialog built from its form resource
 //
 // The colour grid scrolls its pixels with ScrollWindowEx, repaints only what was uncovered,
 // shows a hint per cell and has a pop-up menu; the pads capture the mouse while pressed.
@@ -10,6 +11,7 @@
 #include <cstring>
 
 #include "apps/vesk-sampler/ControlsPage.h"
+#include "apps/vesk-sampler/SampleDialog.h"
 #include "platform/Platform.h"
 
 using namespace vesk;
@@ -324,13 +326,16 @@ struct TSamplerForm {
 int main(int argc, char** argv) {
     const char* shot = nullptr;
     bool controls = false;
+    bool dialog = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) shot = argv[i + 1];
         if (std::strcmp(argv[i], "--controls") == 0) controls = true;
+        if (std::strcmp(argv[i], "--dialog") == 0) dialog = true;
     }
     if (shot) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     Application->Initialize(argc, argv);
     if (controls) return sampler::RunControlsPage(shot);
+    if (dialog) return sampler::RunSampleDialog(shot);
     TSamplerForm sampler;
     Application->SetMainForm(sampler.Form);
     if (!shot) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/classes/TypInfo.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace vesk {
@@ -122,6 +123,18 @@ bool TOpenDialog::Execute() {
     }
     if (OnClose) OnClose(this);
     return chosen;
+}
+
+VESK_PUBLISH(TOpenDialog) {
+    using D = TOpenDialog;
+    Prop.Str("DefaultExt", &D::GetDefaultExt, &D::SetDefaultExt);
+    Prop.Str("FileName", &D::GetFileName, &D::SetFileName);
+    Prop.Str("Filter", &D::GetFilter, &D::SetFilter);
+    Prop.Integer("FilterIndex", &D::GetFilterIndex, &D::SetFilterIndex).Default(1);
+    Prop.Str("InitialDir", &D::GetInitialDir, &D::SetInitialDir);
+    Prop.Str("Title", &D::GetTitle, &D::SetTitle);
+    Prop.Event("OnShow", &D::OnShow);
+    Prop.Event("OnClose", &D::OnClose);
 }
 
 }  // namespace vesk
