@@ -11,10 +11,14 @@ namespace vesk {
 
 namespace {
 
+// Qt reads the patterns from the parentheses of the text: a description that shows patterns of
+// its own ("Data (*.csv)") gets the real ones in their place.
 QString QtFilter(const std::pair<String, String>& Filter) {
     QString patterns = QString::fromStdString(Filter.second);
     patterns.replace(';', ' ');
-    return QString::fromStdString(Filter.first) + " (" + patterns + ")";
+    QString text = QString::fromStdString(Filter.first).trimmed();
+    if (text.endsWith(')') && text.lastIndexOf('(') > 0) text = text.left(text.lastIndexOf('(')).trimmed();
+    return text + " (" + patterns + ")";
 }
 
 bool RunQtFileDialog(const TFileDialogRequest& Request, std::vector<String>& Files, int& FilterIndex) {
