@@ -27,7 +27,11 @@ int main(int argc, char** argv) {
         ReorderDataSet(query, query->GetSQL(), grid->GetOrderFields());
     };
 
-    query->Open();
+    try {
+        query->Open();
+    } catch (const Exception& e) {               // a missing file or bad SQL: say so, and go on
+        ShowMessage(e.Message());
+    }
     form->Show();
     return Application->Run();
 }
