@@ -165,8 +165,8 @@ public:
             Sql->SetText("SELECT * FROM orders");
             Form->SetCaption(Format("Vesk Grid — %d orders", Options.Rows));
             Grid->SetTitleLinesCount(1);
-            Grid->SetFixedCols(2);
             SetUpOrderColumns(Grid);
+            Grid->SetFixedCols(2);  // the row number and the order id stay when scrolling across
         } else {
             Sql->SetText(Options.Sql.empty() ? "SELECT * FROM sqlite_master" : Options.Sql);
             Form->SetCaption("Vesk Grid — " + Options.Database);
