@@ -94,7 +94,7 @@ TDesignerWindow::TDesignerWindow(TComponent* AOwner) : TForm(AOwner) {
     };
 
     TPopupMenu* view = NewMenu("&View", 236);
-    AddItem(view, "&Object Inspector", [this] { FInspector->Show(); });
+    AddItem(view, "&Property Inspector", [this] { FInspector->Show(); });
     AddItem(view, "&Properties", [this] { FInspector->SetEventsPage(false); });
     AddItem(view, "E&vents", [this] { FInspector->SetEventsPage(true); });
     AddItem(view, "By &Category", [this] { FInspector->SetByCategory(!FInspector->GetByCategory()); });
@@ -134,7 +134,7 @@ TDesignerWindow::TDesignerWindow(TComponent* AOwner) : TForm(AOwner) {
     FStatus->SetParent(this);
     FStatus->SetBounds(590, 104, 500, 16);
 
-    FInspector = new TObjectInspector(this);
+    FInspector = new TPropertyInspector(this);
     FillPalette();
     NewForm();
 }

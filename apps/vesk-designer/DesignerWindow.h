@@ -1,12 +1,12 @@
 // The designer's main window: the menu, the component palette by page, the tray of the form's
 // non-visual components and the status line; it owns the form designer, its surface and the
-// object inspector, and opens and saves form files.
+// property inspector, and opens and saves form files.
 #pragma once
 
 #include <memory>
 
 #include "apps/vesk-designer/DesignSurface.h"
-#include "apps/vesk-designer/ObjectInspector.h"
+#include "apps/vesk-designer/PropertyInspector.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/Menus.h"
 
@@ -33,7 +33,7 @@ public:
 
     TFormDesigner* Designer() const { return FDesigner.get(); }
     TDesignSurface* Surface() const { return FSurface.get(); }
-    TObjectInspector* Inspector() const { return FInspector; }
+    TPropertyInspector* Inspector() const { return FInspector; }
     void SetStatus(const String& Text);
 
 private:
@@ -46,7 +46,7 @@ private:
 
     std::unique_ptr<TFormDesigner> FDesigner;
     std::unique_ptr<TDesignSurface> FSurface;
-    TObjectInspector* FInspector = nullptr;
+    TPropertyInspector* FInspector = nullptr;
     TPanel* FMenuBar = nullptr;
     TPanel* FPages = nullptr;
     TPanel* FItems = nullptr;

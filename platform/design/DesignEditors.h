@@ -1,4 +1,4 @@
-// Property editors: how the object inspector shows, lists, edits and draws one property of the
+// Property editors: how the property inspector shows, lists, edits and draws one property of the
 // selected objects. One editor serves the same property of every selected object at once; it
 // shows a value only when all of them agree (GetVisualValue) and sets all of them.
 #pragma once

@@ -86,7 +86,7 @@ public:
 
     // The settings key under which the environment and its editors keep their settings.
     virtual String GetBaseRegKey() = 0;
-    // Hands the keyboard to the object inspector, with a first key (0: none); the inspector gives
+    // Hands the keyboard to the property inspector, with a first key (0: none); the inspector gives
     // it back to ReturnWindow when the edit ends (Enter or Esc).
     virtual void ModalEdit(TKeyChar EditKey, TDesignWindow* ReturnWindow) = 0;
 

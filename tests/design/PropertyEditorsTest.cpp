@@ -1,4 +1,4 @@
-// The grid's property editors as the object inspector uses them.
+// The grid's property editors as the property inspector uses them.
 #include "design/GridPropertyEditors.h"
 #include "design/StringPropertyEditors.h"
 #include "platform/design/DesignEditors.h"

@@ -9,6 +9,7 @@
 #include "apps/vesk-demo/FillerMenu.h"
 #include "runtime/VeskDBLists.h"
 #include "tests/runtime/support/GridFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace vesk::test {
 namespace {
@@ -18,16 +19,8 @@ namespace fs = std::filesystem;
 // A config directory of its own for each test.
 class DemoLayouts : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/vesk-layouts-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        Dir = tmpl;
-        setenv("XDG_CONFIG_HOME", Dir.c_str(), 1);
-    }
-    void TearDown() override {
-        unsetenv("XDG_CONFIG_HOME");
-        fs::remove_all(Dir);
-    }
+    void SetUp() override { setenv("XDG_CONFIG_HOME", Dir.c_str(), 1); }
+    void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
     static String Columns(TVeskDBGrid* Grid) {
         String out;
         for (int i = 0; i < Grid->GetColumns()->GetCount(); ++i) {
@@ -36,7 +29,8 @@ protected:
         }
         return out;
     }
-    fs::path Dir;
+    TTempDir Temp{"vesk-layouts"};
+    const fs::path& Dir = Temp.Path();
 };
 
 TEST_F(DemoLayouts, OneFilePerDatabaseAndQueryUnderTheConfigDirectory) {

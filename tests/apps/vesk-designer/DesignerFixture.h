@@ -1,11 +1,11 @@
-// A designed form with its surface and an object inspector, and mouse and key messages sent to
+// A designed form with its surface and an property inspector, and mouse and key messages sent to
 // the designed windows the way the display sends them.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "apps/vesk-designer/DesignSurface.h"
-#include "apps/vesk-designer/ObjectInspector.h"
+#include "apps/vesk-designer/PropertyInspector.h"
 #include "platform/stdctrls/StdCtrls.h"
 
 namespace vesk::test {

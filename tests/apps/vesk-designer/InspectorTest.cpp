@@ -1,4 +1,4 @@
-// The object inspector: its rows for one and several objects, by name and by category, events,
+// The property inspector: its rows for one and several objects, by name and by category, events,
 // sub-properties, editing with its errors, and the keyboard hand-off.
 #include "tests/apps/vesk-designer/DesignerFixture.h"
 
@@ -9,7 +9,7 @@ class Inspector : public DesignerFixture {
 protected:
     void SetUp() override {
         DesignerFixture::SetUp();
-        View = new TObjectInspector(nullptr);
+        View = new TPropertyInspector(nullptr);
         View->SetDesigner(Designer.get());
         Designer->OnSelectionChanged = [this](const TDesignerSelections&) { View->SelectionChanged(); };
     }
@@ -20,7 +20,7 @@ protected:
         DesignerFixture::TearDown();
     }
     TPropertyGrid* Grid() { return View->Grid(); }
-    TObjectInspector* View = nullptr;
+    TPropertyInspector* View = nullptr;
 };
 
 TEST_F(Inspector, RowsFollowTheSelectionAndEditIt) {

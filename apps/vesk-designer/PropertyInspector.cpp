@@ -1,4 +1,4 @@
-// The object inspector.
+// The property inspector.
 //
 //   SelectionChanged → TPropertyGrid::Rebuild: GetComponentProperties of the selection with the
 //   page's kinds → by name (sorted) or under each category they are registered in → unfolded
@@ -7,7 +7,7 @@
 //   from the list → TPropertyEditor::SetValue (an error is shown and the value stays)
 //   "…" → TPropertyEditor::Edit; a double-click on a value: Edit for dialogs, else the next value
 
-#include "apps/vesk-designer/ObjectInspector.h"
+#include "apps/vesk-designer/PropertyInspector.h"
 
 #include <algorithm>
 
@@ -81,8 +81,8 @@ private:
 };
 
 // --- the inspector window ------------------------------------------------------------------------
-TObjectInspector::TObjectInspector(TComponent* AOwner) : TForm(AOwner) {
-    SetCaption("Object Inspector");
+TPropertyInspector::TPropertyInspector(TComponent* AOwner) : TForm(AOwner) {
+    SetCaption("Property Inspector");
     SetBounds(0, 190, 320, 700);
     auto* top = new TPanel(this);
     top->SetParent(this);
@@ -109,32 +109,32 @@ TObjectInspector::TObjectInspector(TComponent* AOwner) : TForm(AOwner) {
     UpdateTabs();
 }
 
-void TObjectInspector::SetDesigner(TFormDesigner* Value) {
+void TPropertyInspector::SetDesigner(TFormDesigner* Value) {
     FDesigner = Value;
     SelectionChanged();
 }
 
-void TObjectInspector::UpdateTabs() {
+void TPropertyInspector::UpdateTabs() {
     FPropertiesTab->GetFont()->SetStyle(FEvents ? TFontStyles{} : TFontStyles{fsBold});
     FEventsTab->GetFont()->SetStyle(FEvents ? TFontStyles{fsBold} : TFontStyles{});
     FArrangeButton->SetCaption(FByCategory ? "By name" : "By category");
 }
 
-void TObjectInspector::SetEventsPage(bool Value) {
+void TPropertyInspector::SetEventsPage(bool Value) {
     if (FEvents == Value) return;
     FEvents = Value;
     UpdateTabs();
     SelectionChanged();
 }
 
-void TObjectInspector::SetByCategory(bool Value) {
+void TPropertyInspector::SetByCategory(bool Value) {
     if (FByCategory == Value) return;
     FByCategory = Value;
     UpdateTabs();
     SelectionChanged();
 }
 
-void TObjectInspector::SelectionChanged() {
+void TPropertyInspector::SelectionChanged() {
     String title;
     if (FDesigner) {
         const TDesignerSelections& sel = FDesigner->Selection();
@@ -149,13 +149,13 @@ void TObjectInspector::SelectionChanged() {
     FGrid->Rebuild(FDesigner, FEvents ? tkMethods : tkProperties, FByCategory);
 }
 
-void TObjectInspector::ValuesChanged() {
+void TPropertyInspector::ValuesChanged() {
     FGrid->InvalidateGrid();
     if (FGrid->GetEditorMode() && FGrid->GetInplaceEditor() && !FGrid->GetInplaceEditor()->GetModified())
         FGrid->GetInplaceEditor()->UpdateContents();
 }
 
-void TObjectInspector::TakeKeyboard(TKeyChar Key, TWinControl* ReturnTo) {
+void TPropertyInspector::TakeKeyboard(TKeyChar Key, TWinControl* ReturnTo) {
     if (!GetVisible()) Show();
     FGrid->FReturnTo = ReturnTo;
     FGrid->SetFocus();
@@ -387,7 +387,7 @@ bool TPropertyGrid::ApplyEdit() {
     // A new value may change what the selection shows (a name, a class's sub-properties).
     InvalidateGrid();
     if (GetInplaceEditor()) GetInplaceEditor()->UpdateContents();
-    if (auto* inspector = dynamic_cast<TObjectInspector*>(GetOwner())) inspector->SelectionChanged();
+    if (auto* inspector = dynamic_cast<TPropertyInspector*>(GetOwner())) inspector->SelectionChanged();
     return true;
 }
 

@@ -1,4 +1,4 @@
-// The object inspector: the properties and events of the designer's selection, by name or by
+// The property inspector: the properties and events of the designer's selection, by name or by
 // category, edited in place (value lists drop down, "…" opens an editor's dialog, sub-properties
 // unfold), drawn by their property editors. It takes the keyboard when the designer hands it
 // over and gives it back to the window that asked.
@@ -17,9 +17,9 @@ class TButton;
 class TLabel;
 class TPropertyGrid;
 
-class TObjectInspector : public TForm {
+class TPropertyInspector : public TForm {
 public:
-    explicit TObjectInspector(TComponent* AOwner);
+    explicit TPropertyInspector(TComponent* AOwner);
     void SetDesigner(TFormDesigner* Value);
     // The selection changed: new rows.
     void SelectionChanged();
