@@ -37,6 +37,18 @@ protected:
     void UpdateData() override;
 };
 
+// Puts Link behind DataSet through a new data source owned by Owner, keeping a window of Buffers
+// records, as a grid does (moves are not reported as checks); answers DataSet.
+template <typename T>
+T* LinkWindow(T* DataSet, TRecordingDataLink& Link, int Buffers, TComponent* Owner) {
+    auto* source = new TDataSource(Owner);
+    source->SetDataSet(DataSet);
+    Link.RecordCheck = false;
+    Link.SetBufferCount(Buffers);
+    Link.SetDataSource(source);
+    return DataSet;
+}
+
 // A dataset with ID (1..Count) and NAME ("N1"…), open, on the first record.
 TMemDataSet* MakeNumbers(TComponent* Owner, int Count);
 // ID, ADDR (CITY, ZIP), PHONES (2 strings), ORDERS (ITEM, QTY): three people with object, array

@@ -54,13 +54,7 @@ struct SQLite : ::testing::Test {
     }
     // The query behind a data link keeping a window of Buffers records, as a grid does.
     TSQLiteQuery* Windowed(const String& sql, TRecordingDataLink& link, int buffers = 20) {
-        TSQLiteQuery* q = Query(sql);
-        auto* source = new TDataSource(owner.get());
-        source->SetDataSet(q);
-        link.RecordCheck = false;
-        link.SetBufferCount(buffers);
-        link.SetDataSource(source);
-        return q;
+        return vesk::test::LinkWindow(Query(sql), link, buffers, owner.get());
     }
     // Every id from the current record on, walking with Next.
     static std::vector<int> IdsToTheEnd(TSQLiteQuery* q) {

@@ -48,13 +48,7 @@ struct Pg : ::testing::Test {
         return q;
     }
     TPgQuery* Windowed(const String& sql, TRecordingDataLink& link, int buffers = 20) {
-        TPgQuery* q = Query(sql);
-        auto* source = new TDataSource(owner.get());
-        source->SetDataSet(q);
-        link.RecordCheck = false;
-        link.SetBufferCount(buffers);
-        link.SetDataSource(source);
-        return q;
+        return vesk::test::LinkWindow(Query(sql), link, buffers, owner.get());
     }
 };
 
