@@ -29,6 +29,7 @@
 #include "platform/db/DBConsts.h"
 #include "platform/db/SqlLexer.h"
 #include "platform/rtl/ResStrings.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace vesk {
@@ -541,17 +542,23 @@ void TPgQuery::Connect() {
     m.Conn = conn;
 }
 
+namespace {
+// Closing cancels whatever the server is still doing for this connection, and drops its results.
+void CancelRunning(PGconn* Conn) {
+    if (PQtransactionStatus(Conn) != PQTRANS_ACTIVE) return;
+    if (PGcancel* c = PQgetCancel(Conn)) {
+        char buf[256];
+        PQcancel(c, buf, sizeof buf);
+        PQfreeCancel(c);
+    }
+    while (PGresult* r = PQgetResult(Conn)) PQclear(r);
+}
+}  // namespace
+
 void TPgQuery::Disconnect() {
     TImpl& m = *FImpl;
     if (!m.Conn) return;
-    // Closing cancels whatever the server is still doing for this connection.
-    if (PQtransactionStatus(m.Conn) == PQTRANS_ACTIVE) {
-        if (PGcancel* c = PQgetCancel(m.Conn)) {
-            char buf[256];
-            PQcancel(c, buf, sizeof buf);
-            PQfreeCancel(c);
-        }
-    }
+    CancelRunning(m.Conn);
     PQfinish(m.Conn);
     m.Conn = nullptr;
     m.FetchName.clear();
@@ -772,14 +779,7 @@ void TPgQuery::OpenCursor(const String& Sql) {
 void TPgQuery::InternalClose() {
     TImpl& m = *FImpl;
     if (m.Conn && PQstatus(m.Conn) == CONNECTION_OK) {
-        if (PQtransactionStatus(m.Conn) == PQTRANS_ACTIVE) {
-            if (PGcancel* c = PQgetCancel(m.Conn)) {
-                char buf[256];
-                PQcancel(c, buf, sizeof buf);
-                PQfreeCancel(c);
-            }
-            while (PGresult* r = PQgetResult(m.Conn)) PQclear(r);
-        }
+        CancelRunning(m.Conn);
         // Ends the cursor's transaction (and so the cursor).
         if (!m.CursorName.empty() && PQtransactionStatus(m.Conn) != PQTRANS_IDLE) PQclear(PQexec(m.Conn, "ROLLBACK"));
     }
@@ -820,7 +820,7 @@ TGetResult TPgQuery::GetRecord(TRecordBuffer& Buffer, TGetMode GetMode, bool DoC
             return grError;
         }
         row = ok ? cached() : nullptr;
-        if (!row) return DoCheck ? grError : grError;
+        if (!row) return grError;
     }
     // A row deleted behind our back shows as an empty row rather than lose the position.
     if (row->Found) {
@@ -1038,15 +1038,8 @@ void TPgQuery::InternalRefresh() {
     const TImpl::TMode oldMode = m.Mode;
     InternalClose();
     {
-        const bool was = m.Refreshing;
-        m.Refreshing = true;
-        try {
-            InternalOpen();
-        } catch (...) {
-            m.Refreshing = was;
-            throw;
-        }
-        m.Refreshing = was;
+        TRestoreGuard<bool> refreshing(m.Refreshing, true);
+        InternalOpen();
     }
     const int64_t i = m.Mode == TImpl::mKeySet && oldMode == TImpl::mKeySet ? m.IndexOfKey(key) : oldCursor;
     FCursor = i >= 0 ? std::min(i, m.RowCount()) : std::min(oldCursor, m.RowCount());
