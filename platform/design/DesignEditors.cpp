@@ -139,10 +139,18 @@ bool TOrdinalProperty::AllEqual() {
 }
 
 TPropertyAttributes TIntegerProperty::GetAttributes() { return TPropertyEditor::GetAttributes(); }
-String TIntegerProperty::GetValue() { return IntToStr(GetOrdValue()); }
+// Integers with names (colours, cursors, charsets) show and take them, as form files do.
+String TIntegerProperty::GetValue() {
+    String ident;
+    const TIntegerIdents* idents = FindIntegerIdents(GetPropInfo());
+    if (idents && idents->ToIdent(GetOrdValue(), ident)) return ident;
+    return IntToStr(GetOrdValue());
+}
 void TIntegerProperty::SetValue(const String& Value) {
     int64_t v = 0;
-    if (!TryStrToInt64(Trim(Value), v)) throw EConvertError(Format("'%s' is not a valid integer value", Value));
+    const TIntegerIdents* idents = FindIntegerIdents(GetPropInfo());
+    if (!(idents && idents->FromIdent(Trim(Value), v)) && !TryStrToInt64(Trim(Value), v))
+        throw EConvertError(Format("'%s' is not a valid integer value", Value));
     const TPropInfo* p = GetPropInfo();
     if (v < p->MinValue || v > p->MaxValue)
         throw EPropertyError(Format("Value must be between %d and %d", p->MinValue, p->MaxValue));

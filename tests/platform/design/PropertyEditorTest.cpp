@@ -2,6 +2,7 @@
 // at once, sub-properties and the owner-drawn looks.
 #include "tests/platform/design/DesignFixture.h"
 
+#include "platform/extctrls/Panel.h"
 #include "platform/graphics/RasterImage.h"
 
 namespace vesk::test {
@@ -58,6 +59,19 @@ TEST_F(PropertyEditors, EachKindShowsAndSetsItsValue) {
     EXPECT_EQ(A->GetBuddy(), B);
     EXPECT_EQ(props.at("Font")->GetValue(), "(TFont)");
     EXPECT_EQ(props.count("OnChange"), 0u);  // events are on their own page
+}
+
+TEST_F(PropertyEditors, NamedIntegersShowAndTakeTheirNames) {
+    auto* panel = new TPanel(Designer->GetRoot());
+    panel->SetName("Panel1");
+    auto props = PropertiesOf({panel}, Designer.get());
+    EXPECT_EQ(props.at("DragCursor")->GetValue(), "crDrag");
+    props.at("Cursor")->SetValue("crHandPoint");
+    EXPECT_EQ(panel->GetCursor(), crHandPoint);
+    EXPECT_EQ(props.at("Cursor")->GetValue(), "crHandPoint");
+    props.at("Cursor")->SetValue("-4");  // a number still does
+    EXPECT_EQ(props.at("Cursor")->GetValue(), "crIBeam");
+    EXPECT_THROW(props.at("Cursor")->SetValue("crNoSuchCursor"), EConvertError);
 }
 
 TEST_F(PropertyEditors, BadInputIsRefusedAndChangesNothing) {
