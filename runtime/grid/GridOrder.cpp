@@ -1,7 +1,8 @@
 // The grid's side of the sort order: the order bracket and the OrderFields text.
 //
 // BeginOrderUpdate → (marker changes) → EndOrderUpdate → OrderFields differs from the snapshot →
-// OrderChanged → OnOrderChanged.  SetOrderFields parses "NAME, CITY DESC" into markers.
+// OrderChanged → OnOrderChanged (a handler that raises puts the previous order back).
+// SetOrderFields parses "NAME, CITY DESC" into markers.
 
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
@@ -32,7 +33,17 @@ void TVeskCustomDBGrid::EndOrderUpdate() {
     const String now = GetOrderFields();
     if (now != FState->Order.FOrderSnapshot) {
         FState->Order.FOrderFieldsText = now;
-        if (!GetComponentState().Contains(csLoading)) OrderChanged();
+        if (GetComponentState().Contains(csLoading)) return;
+        try {
+            OrderChanged();
+        } catch (...) {
+            // The handler could not apply the new order (a failed requery): the markers go back
+            // to the order the data still has, and the error goes on to the caller.
+            const String previous = FState->Order.FOrderSnapshot;
+            SetupOrderFields(previous);
+            FState->Order.FOrderFieldsText = previous;
+            throw;
+        }
     }
 }
 

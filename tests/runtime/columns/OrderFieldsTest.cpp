@@ -126,8 +126,8 @@ TEST(Markers, OneOrderChangedPerBracket) {
 }
 
 // The order is changed inside a bracket whose end raises OnOrderChanged: a failing handler must
-// reach the caller and leave the bracket closed.
-TEST(Markers, FailingOrderChangedHandlerReachesTheCaller) {
+// reach the caller, leave the bracket closed, and leave the markers on the order the data still has.
+TEST(Markers, FailingOrderChangedHandlerReachesTheCallerAndRestoresTheOrder) {
     const std::function<void(TGridFixture&)> actions[] = {
         [](TGridFixture& f) { f.Grid->SetOrderFields("NAME DESC"); },
         [](TGridFixture& f) { Title(f, 1)->ToggleMarker(true); },
@@ -136,6 +136,8 @@ TEST(Markers, FailingOrderChangedHandlerReachesTheCaller) {
     };
     for (const auto& action : actions) {
         TGridFixture f;
+        f.Grid->SetOrderFields("AMOUNT DESC");
+        const int amountMarker = Title(f, 3)->GetMarkerIndex();
         int calls = 0;
         f.Grid->OnOrderChanged = [&](TObject*) {
             ++calls;
@@ -144,6 +146,9 @@ TEST(Markers, FailingOrderChangedHandlerReachesTheCaller) {
         EXPECT_THROW(action(f), EDatabaseError);
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(f.Grid->GetUpdateLock(), 0);
+        EXPECT_EQ(f.Grid->GetOrderFields(), "AMOUNT DESC");
+        EXPECT_EQ(Title(f, 1)->GetMarkerIndex(), -1);
+        EXPECT_EQ(Title(f, 3)->GetMarkerIndex(), amountMarker);
         f.Grid->OnOrderChanged = [&](TObject*) { ++calls; };
         f.Grid->SetOrderFields("CITY");
         EXPECT_EQ(calls, 2);
