@@ -15,6 +15,7 @@
 #include "platform/Platform.h"
 #include "platform/controls/Registry.h"
 #include "platform/design/DesignPackages.h"
+#include "platform/design/DesignWindows.h"
 
 using namespace vesk;
 
@@ -53,8 +54,13 @@ int main(int argc, char** argv) {
         window->SetStatus("Package not loaded: " + e);
     }
     const int result = Application->Run();
-    // The forms go before the packages whose classes they hold.
+    // The forms and the editor windows go before the packages whose classes they hold.
     window->Free();
-    UnloadAllDesignPackages();
+    for (TDesignWindow* w : TDesignWindow::Windows()) w->Free();
+    try {
+        UnloadAllDesignPackages();
+    } catch (const std::exception& e) {  // a package still in use stays loaded until the process ends
+        std::fprintf(stderr, "vesk-designer: %s\n", e.what());
+    }
     return result;
 }

@@ -3,6 +3,8 @@
 //   LoadDesignPackage → dlopen (the package's classes register themselves as it loads; the
 //   classes that appeared are remembered) → VeskRegisterPackage with the package as the current
 //   registration package → on any failure: UnloadPackage
+//   UnloadDesignPackage → refused while a component of the package's classes exists among the
+//   application's and the screen's forms → UnloadPackage
 //   UnloadPackage → registrations dropped → its classes and their properties forgotten → dlclose
 
 #include "platform/design/DesignPackages.h"
@@ -14,6 +16,7 @@
 #include <set>
 
 #include "platform/classes/TypInfo.h"
+#include "platform/controls/Forms.h"
 #include "platform/design/DesignIntf.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -42,6 +45,26 @@ void Release(TLoaded& p) {
     }
     if (p.Handle) dlclose(p.Handle);
     p.Handle = nullptr;
+}
+
+// A component of one of Classes owned (at any depth) by Root, or Root itself; nullptr when none.
+const TComponent* FindInstance(const TComponent* Root, const std::set<const TClassInfo*>& Classes) {
+    if (!Root) return nullptr;
+    if (Classes.count(Root->ClassType())) return Root;
+    for (int i = 0; i < Root->GetComponentCount(); ++i)
+        if (const TComponent* found = FindInstance(Root->GetComponent(i), Classes)) return found;
+    return nullptr;
+}
+
+// A live component of the package: its code would run after the library is gone.
+const TComponent* FindPackageInstance(const TLoaded& p) {
+    const std::set<const TClassInfo*> classes(p.Classes.begin(), p.Classes.end());
+    if (classes.empty()) return nullptr;
+    if (const TComponent* found = FindInstance(Application, classes)) return found;
+    if (Screen)
+        for (int i = 0; i < Screen->GetFormCount(); ++i)
+            if (const TComponent* found = FindInstance(Screen->GetForm(i), classes)) return found;
+    return nullptr;
 }
 
 String Canonical(const String& FileName) {
@@ -118,6 +141,9 @@ void UnloadDesignPackage(int Id) {
     auto& list = Packages();
     auto it = std::find_if(list.begin(), list.end(), [&](const TLoaded& p) { return p.Info.Id == Id; });
     if (it == list.end()) return;
+    if (const TComponent* c = FindPackageInstance(*it))
+        throw EPackageError(Format("%s: cannot be unloaded while %s (%s) exists", it->Info.FileName,
+                                   c->GetName().empty() ? String("a component") : c->GetName(), c->ClassType()->Name));
     TLoaded p = std::move(*it);
     list.erase(it);
     Release(p);

@@ -3,7 +3,7 @@
 // environment calls once after loading it; what it registers then belongs to the package.
 // Unloading drops the registrations and the package's classes, then the library.
 //
-// Components of a package's classes must be gone before it unloads.
+// Components of a package's classes must be gone before it unloads (checked where they can be found).
 #pragma once
 
 #include <vector>
@@ -26,6 +26,8 @@ struct TDesignPackage {
 const TDesignPackage& LoadDesignPackage(const String& FileName);
 // Loads each; answers the errors, one line each ("file: reason"), and goes on after a failure.
 std::vector<String> LoadDesignPackages(const std::vector<String>& FileNames);
+// EPackageError, and the package stays, while a component of its classes exists among the
+// application's and the screen's forms.
 void UnloadDesignPackage(int Id);
 void UnloadAllDesignPackages();
 std::vector<TDesignPackage> LoadedDesignPackages();

@@ -60,6 +60,26 @@ TEST_F(DesignPackages, LoadedPackageServesTheDesignerAndUnloadsCleanly) {
     EXPECT_NE(GetClass("TSampleGauge"), nullptr);
 }
 
+// The package's code must outlive its components: unloading waits until they are gone.
+TEST_F(DesignPackages, APackageWhoseComponentsLiveIsNotUnloaded) {
+    const TDesignPackage& package = LoadDesignPackage(VESK_GAUGE_PACKAGE);
+    const int id = package.Id;
+    auto* form = new TForm(Application);
+    TComponent* gauge = GetClass("TSampleGauge")->NewComponent(form);
+    gauge->SetName("Gauge1");
+    try {
+        UnloadDesignPackage(id);
+        ADD_FAILURE() << "unloaded under a live component";
+    } catch (const EPackageError& e) {
+        EXPECT_NE(String(e.what()).find("Gauge1 (TSampleGauge)"), String::npos) << e.what();
+    }
+    EXPECT_EQ(LoadedDesignPackages().size(), 1u);
+    EXPECT_NE(GetClass("TSampleGauge"), nullptr);
+    form->Free();
+    UnloadDesignPackage(id);
+    EXPECT_TRUE(LoadedDesignPackages().empty());
+}
+
 TEST_F(DesignPackages, FailuresAreReportedAndLeaveNothingBehind) {
     TTempDir dir;
     const String notALibrary = dir.Path() + "/notes.so";
