@@ -50,8 +50,9 @@ bool IsColumnReference(const std::vector<TToken>& t, size_t from, size_t to) {
     return true;
 }
 
-// One item of the grid's text taken as a field name with an optional direction.
-String QuotedItem(const String& order, const String& item) {
+// One item of the grid's text taken as a field name with an optional direction: quoted, or its
+// place in the select list when Position knows it.
+String QuotedItem(const String& order, const String& item, const TResultPosition& Position) {
     String name = Trim(item), dir;
     const size_t blank = name.find_last_of(" \t");
     if (blank != String::npos) {
@@ -62,7 +63,8 @@ String QuotedItem(const String& order, const String& item) {
         }
     }
     if (name.empty() || SameText(name, "ASC") || SameText(name, "DESC")) Refuse(order, "an item has no field name");
-    return sql::QuoteName(name) + dir;
+    const int place = Position ? Position(name) : 0;
+    return (place > 0 ? IntToStr(place) : sql::QuoteName(name)) + dir;
 }
 
 // The statement of a text, and its own ORDER BY clause.
@@ -116,7 +118,7 @@ void SetLines(TStrings* SQL, const String& text) {
 
 }  // namespace
 
-String OrderFieldsToSql(const String& OrderFields) {
+String OrderFieldsToSql(const String& OrderFields, const TResultPosition& Position) {
     // Checked before trimming: a control character at either end is refused as well.
     for (char c : OrderFields)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) Refuse(OrderFields, "it holds a control character");
@@ -147,7 +149,7 @@ String OrderFieldsToSql(const String& OrderFields) {
         const sql::TTokens own = sql::Tokenize(item);
         const bool reference = own.Complete && IsColumnReference(own.Items, 0, own.Items.size());
         if (!out.empty()) out += ",";
-        out += raw.substr(0, raw.find(item)) + (reference ? item : QuotedItem(OrderFields, item)) +
+        out += raw.substr(0, raw.find(item)) + (reference ? item : QuotedItem(OrderFields, item, Position)) +
                raw.substr(raw.find(item) + item.size());
     }
     return out;
@@ -163,9 +165,9 @@ bool IsSafeOrderText(const String& Text, String* Error) {
     }
 }
 
-void ModifyOrderFields(TStrings* SQL, const String& OrderFields) {
+void ModifyOrderFields(TStrings* SQL, const String& OrderFields, const TResultPosition& Position) {
     if (!SQL) return;
-    const String list = SameText(Trim(OrderFields), "DESC") ? String() : OrderFieldsToSql(OrderFields);
+    const String list = SameText(Trim(OrderFields), "DESC") ? String() : OrderFieldsToSql(OrderFields, Position);
     String text = JoinLines(SQL);
     if (Trim(text).empty()) {
         // Blank lines go; no clause is added to nothing.
@@ -218,7 +220,11 @@ void ReorderDataSet(TDataSet* DataSet, TStrings* SQL, const String& OrderFields)
         if (!current.IsEmptyOrNull()) DataSet->Locate(keyName, current, {});
     };
     try {
-        ModifyOrderFields(SQL, OrderFields);  // refuses before anything is closed
+        const TResultPosition place = [DataSet](const String& Name) {
+            const TField* f = DataSet->GetActive() ? DataSet->FindField(Name) : nullptr;
+            return f && f->GetFieldKind() == fkData ? f->GetFieldNo() : 0;
+        };
+        ModifyOrderFields(SQL, OrderFields, place);  // refuses before anything is closed
         DataSet->Close();
         openOnRecord();
     } catch (...) {

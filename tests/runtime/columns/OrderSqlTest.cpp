@@ -216,6 +216,24 @@ TEST_F(OrderOnSQLite, AnOrderTextReadsNoOtherTableAndDropsNothing) {
     EXPECT_EQ(check->FieldByName("n")->GetAsInteger(), 1);
 }
 
+// A computed column is no name the database can resolve; quoted, SQLite would read it as a string
+// and sort by a constant. The dataset's place for it sorts for real.
+TEST_F(OrderOnSQLite, ComputedColumnsSortByTheirPlace) {
+    TSQLiteQuery* q = Query("SELECT TrackId, upper(Name), g * 10 FROM Track");
+    q->Open();
+    const auto firstIds = [&] {
+        std::vector<String> out;
+        for (q->First(); !q->GetEOF(); q->Next()) out.push_back(q->GetFields()->GetField(0)->GetAsString());
+        return out;
+    };
+    ReorderDataSet(q, q->GetSQL(), "upper(Name) DESC");
+    EXPECT_EQ(firstIds(), (std::vector<String>{"2", "1", "3"}));
+    EXPECT_NE(q->GetSQL()->GetText().find("ORDER BY 2 DESC"), String::npos) << q->GetSQL()->GetText();
+    ReorderDataSet(q, q->GetSQL(), "g * 10,TrackId");
+    EXPECT_EQ(firstIds(), (std::vector<String>{"2", "1", "3"}));
+    EXPECT_EQ(OrderFieldsToSql("upper(Name) DESC"), "\"upper(Name)\" DESC");  // without a dataset
+}
+
 TEST_F(OrderOnSQLite, AFailedSortLeavesTheQueryOpenAsItWasOnItsRecord) {
     TSQLiteQuery* q = Query("SELECT TrackId, Name FROM Track ORDER BY Name");
     q->Open();
