@@ -1,6 +1,7 @@
 // ScopeExit: runs a function when the scope is left, also on exceptions (our try/finally).
 #pragma once
 
+#include <cassert>
 #include <exception>
 #include <utility>
 
@@ -51,16 +52,32 @@ private:
 // Named brackets: each opens at construction and closes when the scope is left, with the
 // closing error reaching the caller as ScopeExit's does.
 
+// Tells a bracket guard that its bracket is already open (a lock taken by a call that answers
+// whether it got it): the guard only closes it.
+struct TAdoptBracket {
+    explicit TAdoptBracket() = default;
+};
+inline constexpr TAdoptBracket AdoptBracket{};
+
 // A bracket over an object: Bracket::Open(obj) at construction, Bracket::Close(obj) at exit.
+// A guard made for a null pointer does nothing.
 template <typename T, typename Bracket>
 class TBracketGuard {
     struct TClose {
         T* Obj;
-        void operator()() const { Bracket::Close(*Obj); }
+        void operator()() const {
+            if (Obj) Bracket::Close(*Obj);
+        }
     };
+    static TClose OpenOn(T* Obj) {
+        if (Obj) Bracket::Open(*Obj);
+        return {Obj};
+    }
 
 public:
-    explicit TBracketGuard(T& Obj) : FClose((Bracket::Open(Obj), TClose{&Obj})) {}
+    explicit TBracketGuard(T& Obj) : FClose(OpenOn(&Obj)) {}
+    explicit TBracketGuard(T* Obj) : FClose(OpenOn(Obj)) {}
+    TBracketGuard(T* Obj, TAdoptBracket) : FClose(TClose{Obj}) {}
 
 private:
     ScopeExit<TClose> FClose;
@@ -98,14 +115,17 @@ private:
     ScopeExit<TClose> FClose;
 };
 
-// A nesting counter raised for the scope (an update or alignment level).
+// A nesting counter raised for the scope (an update, alignment or lock level).
 template <typename T>
 class TLevelGuard {
 public:
     explicit TLevelGuard(T& Level) : FLevel(++Level) {}
     TLevelGuard(const TLevelGuard&) = delete;
     TLevelGuard& operator=(const TLevelGuard&) = delete;
-    ~TLevelGuard() { --FLevel; }
+    ~TLevelGuard() {
+        assert(FLevel > 0);
+        --FLevel;
+    }
 
 private:
     T& FLevel;

@@ -1,11 +1,9 @@
-// Named guards for the grid's begin/end brackets. Each opens its bracket when it is made and
-// closes it when the scope is left, also on exceptions. As in a finally block, an error raised
-// by the closing call (EndLayout lays out, EndOrderUpdate raises OnOrderChanged, EnableControls
-// sends data events) reaches the caller unless another error is already leaving the scope.
-// A guard made for nullptr does nothing.
+// The grid's names for its begin/end brackets, over the platform's bracket guards (ScopeExit.h):
+// each opens its bracket when it is made and closes it when the scope is left, also on
+// exceptions. As in a finally block, an error raised by the closing call (EndLayout lays out,
+// EndOrderUpdate raises OnOrderChanged, EnableControls sends data events) reaches the caller
+// unless another error is already leaving the scope. A guard made for nullptr does nothing.
 #pragma once
-
-#include <cassert>
 
 #include "platform/classes/Collection.h"
 #include "platform/classes/Strings.h"
@@ -15,65 +13,34 @@
 
 namespace vesk {
 
-// Tells a guard that its bracket is already open (AcquireLayoutLock, DisablePosition): it only
-// closes it.
-struct TAdoptBracket {
-    explicit TAdoptBracket() = default;
-};
-inline constexpr TAdoptBracket AdoptBracket{};
-
 namespace detail {
-template <typename T, void (T::*Close)()>
-struct TCloseCall {
-    T* Target;
-    void operator()() const {
-        if (Target) (Target->*Close)();
-    }
+struct TLayoutBracket {
+    static void Open(TVeskCustomDBGrid& Grid) { Grid.BeginLayout(); }
+    static void Close(TVeskCustomDBGrid& Grid) { Grid.EndLayout(); }
 };
-
-template <typename T, void (T::*Open)(), void (T::*Close)()>
-class TBracketGuard {
-public:
-    explicit TBracketGuard(T* Target) : FClose(OpenOn(Target)) {}
-    TBracketGuard(T* Target, TAdoptBracket) : FClose(TCloseCall<T, Close>{Target}) {}
-
-private:
-    static TCloseCall<T, Close> OpenOn(T* Target) {
-        if (Target) (Target->*Open)();
-        return {Target};
-    }
-    ScopeExit<TCloseCall<T, Close>> FClose;
+struct TOrderBracket {
+    static void Open(TVeskCustomDBGrid& Grid) { Grid.BeginOrderUpdate(); }
+    static void Close(TVeskCustomDBGrid& Grid) { Grid.EndOrderUpdate(); }
 };
-
 template <void (TVeskCustomDBGrid::*Set)(bool)>
-class TGridFlagGuard {
-public:
-    explicit TGridFlagGuard(TVeskCustomDBGrid* Grid) : FGrid(Grid) { (FGrid->*Set)(true); }
-    TGridFlagGuard(const TGridFlagGuard&) = delete;
-    TGridFlagGuard& operator=(const TGridFlagGuard&) = delete;
-    ~TGridFlagGuard() { (FGrid->*Set)(false); }
-
-private:
-    TVeskCustomDBGrid* FGrid;
+struct TGridFlagBracket {
+    static void Open(TVeskCustomDBGrid& Grid) { (Grid.*Set)(true); }
+    static void Close(TVeskCustomDBGrid& Grid) { (Grid.*Set)(false); }
 };
 }  // namespace detail
 
 // BeginUpdate … EndUpdate.
-using TGridUpdateGuard =
-    detail::TBracketGuard<TVeskCustomDBGrid, &TVeskCustomDBGrid::BeginUpdate, &TVeskCustomDBGrid::EndUpdate>;
+using TGridUpdateGuard = TUpdateGuard<TVeskCustomDBGrid>;
 // BeginLayout … EndLayout (the outermost one lays the grid out).
-using TLayoutGuard =
-    detail::TBracketGuard<TVeskCustomDBGrid, &TVeskCustomDBGrid::BeginLayout, &TVeskCustomDBGrid::EndLayout>;
+using TLayoutGuard = TBracketGuard<TVeskCustomDBGrid, detail::TLayoutBracket>;
 // BeginOrderUpdate … EndOrderUpdate (the outermost one reports a changed order text).
-using TOrderGuard = detail::TBracketGuard<TVeskCustomDBGrid, &TVeskCustomDBGrid::BeginOrderUpdate,
-                                          &TVeskCustomDBGrid::EndOrderUpdate>;
+using TOrderGuard = TBracketGuard<TVeskCustomDBGrid, detail::TOrderBracket>;
 // DisableControls … EnableControls of a dataset.
-using TControlsGuard = detail::TBracketGuard<TDataSet, &TDataSet::DisableControls, &TDataSet::EnableControls>;
+using TControlsGuard = TDisableControlsGuard<TDataSet>;
 // BeginUpdate … EndUpdate of a collection (the columns).
-using TCollectionUpdateGuard =
-    detail::TBracketGuard<TCollection, &TCollection::BeginUpdate, &TCollection::EndUpdate>;
+using TCollectionUpdateGuard = TUpdateGuard<TCollection>;
 // BeginUpdate … EndUpdate of a string list (a query's SQL).
-using TStringsUpdateGuard = detail::TBracketGuard<TStrings, &TStrings::BeginUpdate, &TStrings::EndUpdate>;
+using TStringsUpdateGuard = TUpdateGuard<TStrings>;
 
 // DisablePosition … EnablePosition(KeepCurrent): the saved record comes back afterwards, or,
 // with KeepCurrent, the record current at the end stays.
@@ -95,22 +62,11 @@ private:
 };
 
 // The grid's Stretching and Synchronizing flags, set for the scope.
-using TStretchingGuard = detail::TGridFlagGuard<&TVeskCustomDBGrid::SetStretching>;
-using TSynchronizingGuard = detail::TGridFlagGuard<&TVeskCustomDBGrid::SetSynchronizing>;
+using TStretchingGuard = TBracketGuard<TVeskCustomDBGrid, detail::TGridFlagBracket<&TVeskCustomDBGrid::SetStretching>>;
+using TSynchronizingGuard =
+    TBracketGuard<TVeskCustomDBGrid, detail::TGridFlagBracket<&TVeskCustomDBGrid::SetSynchronizing>>;
 
 // A nesting count (RowCountLock, the order count) raised for the scope.
-class TCountGuard {
-public:
-    explicit TCountGuard(int& Count) : FCount(Count) { ++FCount; }
-    TCountGuard(const TCountGuard&) = delete;
-    TCountGuard& operator=(const TCountGuard&) = delete;
-    ~TCountGuard() {
-        assert(FCount > 0);
-        --FCount;
-    }
-
-private:
-    int& FCount;
-};
+using TCountGuard = TLevelGuard<int>;
 
 }  // namespace vesk

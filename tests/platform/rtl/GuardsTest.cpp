@@ -61,6 +61,19 @@ TEST(Guards, UpdateAndDisableControlsGuardsCloseOnEveryWayOut) {
     ChecksBracket<TDisableControlsGuard<TBracketed>>();
 }
 
+TEST(Guards, PointerGuardsSkipNullAndAdoptAnOpenBracket) {
+    { TUpdateGuard<TBracketed> nothing(static_cast<TBracketed*>(nullptr)); }
+    TBracketed obj;
+    {
+        TUpdateGuard<TBracketed> g(&obj);
+        EXPECT_EQ(obj.Depth, 1);
+    }
+    obj.Open();  // opened by a call that answered whether it could
+    { TUpdateGuard<TBracketed> adopted(&obj, AdoptBracket); }
+    EXPECT_EQ(obj.Depth, 0);
+    EXPECT_EQ(obj.Closed, 2);
+}
+
 TEST(Guards, FlagAndLevelGuardsUndoWhatTheyDid) {
     enum TState { stBusy, stOther };
     TSet<TState, 2> state;
