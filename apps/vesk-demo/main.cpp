@@ -29,6 +29,7 @@
 #include "platform/Platform.h"
 #include "platform/db/datasets/PgQuery.h"
 #include "platform/db/datasets/SQLiteQuery.h"
+#include "platform/rtl/ScopeExit.h"
 #include "runtime/VeskDBGrids.h"
 
 using namespace vesk;
@@ -107,8 +108,7 @@ void SetUpOrderColumns(TVeskDBGrid* Grid) {
         {"status", "Status", "Order|Payment", 78}, {"note", "Note", "", 260},
     };
     TVeskDBGridColumns* cols = Grid->GetColumns();
-    cols->BeginUpdate();
-    ScopeExit done([cols] { cols->EndUpdate(); });
+    TUpdateGuard<TCollection> update(*cols);
     cols->Clear();
     TVeskColumn* number = cols->Add();
     number->SetAutoNumber(true);

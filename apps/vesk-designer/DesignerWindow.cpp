@@ -16,6 +16,7 @@
 #include "platform/design/DesignPackages.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/extctrls/ExtCtrls.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/stdctrls/StdCtrls.h"
 
@@ -268,7 +269,7 @@ void TDesignerWindow::Attach(std::unique_ptr<TFormDesigner> Designer) {
 
 void TDesignerWindow::FillTray() {
     FTrayComponents.clear();
-    FTray->GetItems()->BeginUpdate();
+    TUpdateGuard<TStrings> update(*FTray->GetItems());
     FTray->Clear();
     TComponent* root = FDesigner ? FDesigner->GetRoot() : nullptr;
     for (int i = 0; root && i < root->GetComponentCount(); ++i) {
@@ -277,7 +278,6 @@ void TDesignerWindow::FillTray() {
         FTrayComponents.push_back(c);
         FTray->GetItems()->Add(c->GetName() + ": " + c->ClassName());
     }
-    FTray->GetItems()->EndUpdate();
 }
 
 void TDesignerWindow::NewForm() {

@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "platform/actnlist/ActnList.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/rtl/ScopeExit.h"
 
 using namespace vesk;
 
@@ -104,14 +105,13 @@ private:
     }
     void RefreshPreview() {
         TListItems* items = Preview->GetItems();
-        items->BeginUpdate();
+        TUpdateGuard<TListItems> update(*items);
         items->Clear();
         for (Integer i = 0; i < ColumnList->GetItems()->GetCount(); ++i) {
             TListItem* it = items->Add();
             it->SetCaption(ColumnList->GetItems()->Get(i));
             it->GetSubItems()->Add(ColumnList->GetChecked(i) ? "yes" : "no");
         }
-        items->EndUpdate();
     }
     void MakeImages() {
         auto* images = new TImageList(this);

@@ -194,8 +194,7 @@ void ModifyOrderFields(TStrings* SQL, const String& OrderFields, const TResultPo
         // A line of its own: a comment on the last line cannot swallow it.
         text += "\nORDER BY " + list + ";";
     }
-    SQL->BeginUpdate();
-    ScopeExit done([SQL] { SQL->EndUpdate(); });
+    TUpdateGuard<TStrings> update(*SQL);
     SetLines(SQL, text);
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/controls/Forms.h"
 #include "platform/db/DB.h"
+#include "platform/rtl/ScopeExit.h"
 #include "runtime/grid/VeskCustomDBGrid.h"
 
 namespace vesk {
@@ -93,13 +94,14 @@ void TDBGridInplaceEdit::DropDown() {
         const TLookupList* lookup = field->GetLookupList();
         FDataListKeys.clear();
         TStrings* items = FDataList->GetItems();
-        items->BeginUpdate();
-        items->Clear();
-        for (const auto& [key, value] : lookup->Items()) {
-            FDataListKeys.push_back(key);
-            items->Add(value.AsString());
+        {
+            TUpdateGuard<TStrings> update(*items);
+            items->Clear();
+            for (const auto& [key, value] : lookup->Items()) {
+                FDataListKeys.push_back(key);
+                items->Add(value.AsString());
+            }
         }
-        items->EndUpdate();
         const TField* keyField = LookupKeyField();
         const Variant current = keyField ? keyField->GetValue() : Variant();
         const auto it = std::find(FDataListKeys.begin(), FDataListKeys.end(), current);

@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "platform/classes/TypInfo.h"
+#include "platform/rtl/ScopeExit.h"
 #include "runtime/grid/VeskCustomDBGrid.h"
 
 namespace vesk {
@@ -128,9 +129,8 @@ void TVeskDBColumnsForm::FormConstrainedResize(TObject* Sender, Integer& MinWidt
 
 void TVeskDBColumnsForm::LoadSettings() {
     TStrings* items = ColumnsList->GetItems();
-    items->BeginUpdate();
     {
-        ScopeExit endUpdate([items] { items->EndUpdate(); });
+        TUpdateGuard<TStrings> update(*items);
         items->Clear();
         for (const TColumnsListItem& item : ListGridColumns(FDBGrid, FOptions)) {
             const int i = items->AddObject(item.Text, item.Column);
