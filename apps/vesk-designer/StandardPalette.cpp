@@ -2,6 +2,7 @@
 #include "apps/vesk-designer/StandardPalette.h"
 
 #include "platform/db/DataSource.h"
+#include "platform/db/datasets/PgQuery.h"
 #include "platform/db/datasets/SQLiteQuery.h"
 #include "platform/design/DesignIntf.h"
 #include "platform/extctrls/ExtCtrls.h"
@@ -16,7 +17,7 @@ void RegisterStandardPalette() {
                                     TRadioButton::StaticClass(), TGroupBox::StaticClass(), TPanel::StaticClass(),
                                     TListBox::StaticClass(), TCheckListBox::StaticClass()});
     RegisterComponents("Additional", {TStringGrid::StaticClass(), TDrawGrid::StaticClass()});
-    RegisterComponents("Data Access", {TDataSource::StaticClass(), TSQLiteQuery::StaticClass()});
+    RegisterComponents("Data Access", {TDataSource::StaticClass(), TSQLiteQuery::StaticClass(), TPgQuery::StaticClass()});
     RegisterComponents("Data Controls", {TVeskDBGrid::StaticClass()});
 }
 

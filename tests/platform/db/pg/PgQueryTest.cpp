@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "platform/classes/FormText.h"
+#include "platform/controls/Forms.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/datasets/PgQuery.h"
 #include "platform/rtl/SysUtils.h"
@@ -260,6 +262,31 @@ TEST_F(Pg, SeparatePropertiesGoOverTheConnectionString) {
     q->SetDatabaseName(db->ConnInfo().substr(db->ConnInfo().rfind('=') + 1));
     q->Open();
     EXPECT_EQ(q->GetFields()->GetField(0)->GetAsString(), q->GetDatabaseName());
+}
+
+// A query on a form keeps its connection and text, and opens again when the form is read.
+TEST_F(Pg, AFormKeepsTheQueryAndOpensItWhenRead) {
+    Application->Initialize();
+    auto* form = new TForm(owner.get());
+    form->SetName("Form1");
+    auto* q = new TPgQuery(form);
+    q->SetName("People");
+    q->SetConnectionString(info);
+    q->GetSQL()->SetText("SELECT name FROM people ORDER BY id");
+    q->SetReadOnly(true);
+    q->Open();
+    const String text = WriteComponentText(form);
+    for (const char* stored : {"ConnectionString =", "ReadOnly = True", "Active = True", "'SELECT name FROM people"})
+        EXPECT_NE(text.find(stored), String::npos) << stored << " in\n" << text;
+    EXPECT_EQ(text.find("Port ="), String::npos);
+
+    auto* copy = new TForm(owner.get());
+    ReadComponentText(text, copy);
+    auto* read = dynamic_cast<TPgQuery*>(copy->FindComponent("People"));
+    ASSERT_NE(read, nullptr);
+    ASSERT_TRUE(read->GetActive());
+    EXPECT_TRUE(read->GetReadOnly());
+    EXPECT_EQ(read->GetFields()->GetField(0)->GetAsString(), "P001");
 }
 
 TEST_F(Pg, APasswordNeverGoesIntoTheConnectionString) {
