@@ -15,6 +15,7 @@
 #include "platform/Platform.h"
 #include "platform/controls/Registry.h"
 #include "platform/design/DesignPackages.h"
+#include "platform/design/DesignWindows.h"
 
 using namespace vesk;
 
@@ -53,8 +54,10 @@ int main(int argc, char** argv) {
         window->SetStatus("Package not loaded: " + e);
     }
     const int result = Application->Run();
-    // The forms go before the packages whose classes they hold.
+    // The forms go before the packages whose classes they hold, and so do the design windows a
+    // package made (closing the form asked them to go, but the loop that would free them ended).
     window->Free();
+    for (TDesignWindow* w : TDesignWindow::Windows()) w->Free();
     UnloadAllDesignPackages();
     return result;
 }
