@@ -406,4 +406,19 @@ TEST_F(ColumnsEditor, ReopeningRestoresTheSizeAndTheToolBarSettings) {
     EXPECT_GT(E->FormSplitter->GetTop(), E->FormToolBar->GetTop());
 }
 
+TEST_F(ColumnsEditor, TheEditMenuActsOnTheDesignersSelection) {
+    ASSERT_TRUE(Open());
+    F.Designer->SelectComponent(F.Source);
+    const TEditState always{esCanCut, esCanCopy, esCanDelete};
+    EXPECT_TRUE(E->EditAction(eaCopy));
+    EXPECT_TRUE(F.Designer->ClipboardComponents());
+    EXPECT_EQ(E->GetEditState(), always + TEditState{esCanPaste});
+    EXPECT_FALSE(E->EditAction(eaUndo));
+    EXPECT_FALSE(E->EditAction(eaSelectAll));
+    // Delete goes through the designer: the data source leaves the form.
+    EXPECT_TRUE(E->EditAction(eaDelete));
+    EXPECT_FALSE(F.Designer->GetComponent("Source"));
+    EXPECT_EQ(E->UniqueName(F.Grid), "Grid1");
+}
+
 }  // namespace vesk::test
