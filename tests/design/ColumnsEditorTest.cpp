@@ -227,6 +227,17 @@ TEST_F(ColumnsEditor, DeletingTheLastItemSelectsTheNewLastAndDeletingAllSelectsT
     EXPECT_TRUE(E->GetSelectionPushed());
 }
 
+TEST_F(ColumnsEditor, DeletingAnObjectFieldWithItsChildrenSelectedDeletesEachOnce) {
+    ASSERT_TRUE(Open());
+    E->AddAllExecute(E->AddAll);
+    ASSERT_EQ(ColumnNames(), "ID NAME ADDRESS ADDRESS.STREET ADDRESS.CITY");
+    SelectItems({2, 3, 4});
+    E->DeleteExecute(E->Delete);
+    EXPECT_EQ(ColumnNames(), "ID NAME");
+    EXPECT_EQ(Captions(), "0 - ID|1 - NAME");
+    EXPECT_TRUE(Item(1)->GetSelected());
+}
+
 TEST_F(ColumnsEditor, AddNewAndRestoreWorkOnTheListAndLeaveStretchModeAsItWas) {
     Customise({"ID"});
     ASSERT_TRUE(Open());
@@ -355,6 +366,21 @@ TEST_F(ColumnsEditor, TheSplitterRefusesInBetweenHeightsAndSwitchesTextLabels) {
     }
     EXPECT_EQ(E->FormToolBar->GetButtonWidth(), 23);
     EXPECT_EQ(E->FormToolBar->GetButtonHeight(), 22);
+
+    // The same by the mouse on the splitter itself.
+    auto drag = [this](Integer Dy) {
+        TSplitter* s = E->FormSplitter;
+        s->Perform(WM_LBUTTONDOWN, MK_LBUTTON, PointToLParam({10, 1}));
+        s->Perform(WM_MOUSEMOVE, MK_LBUTTON, PointToLParam({10, 1 + Dy}));
+        s->Perform(WM_LBUTTONUP, 0, PointToLParam({10, 1 + Dy}));
+    };
+    drag(5);
+    EXPECT_FALSE(E->Labels->GetChecked());
+    EXPECT_EQ(E->FormToolBar->GetHeight(), 30);
+    drag(20);
+    EXPECT_TRUE(E->Labels->GetChecked());
+    EXPECT_EQ(E->FormToolBar->GetHeight(), 44);
+    EXPECT_EQ(E->FormSplitter->GetTop(), 44);
 }
 
 TEST_F(ColumnsEditor, DeletingTheGridOrClosingTheDesignerClosesTheWindow) {
