@@ -303,7 +303,10 @@ void TVeskDBGridColumnsEditor::FormListViewKeyPress(TObject* Sender, TKeyChar& K
 void TVeskDBGridColumnsEditor::FormListViewSelectItem(TObject* Sender, TListItem* Item, bool Selected) {
     (void)Sender;
     (void)Item;
-    if (Selected && GetActive()) PushSelection();
+    (void)Selected;
+    // Unselecting counts too: a click that narrows a selection to an item already selected
+    // reports only the items it leaves.
+    if (GetActive()) PushSelection();
 }
 
 void TVeskDBGridColumnsEditor::FormListViewClick(TObject* Sender) {

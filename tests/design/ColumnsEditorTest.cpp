@@ -275,6 +275,10 @@ TEST_F(ColumnsEditor, SelectedColumnsGoToTheDesignerInListOrder) {
     Item(0)->SetSelected(true);
     EXPECT_EQ(F.Designer->Selection(), (TDesignerSelections{Columns()->GetColumn(0), Columns()->GetColumn(2)}));
     EXPECT_TRUE(E->GetSelectionPushed());
+    // Narrowed to an item that was selected already: the designer follows too.
+    Item(0)->SetSelected(false);
+    EXPECT_EQ(F.Designer->Selection(), (TDesignerSelections{Columns()->GetColumn(2)}));
+    Item(0)->SetSelected(true);
     // Somebody else selects: no longer pushed, and the next activation pushes again.
     F.Designer->SelectComponent(F.Source);
     EXPECT_FALSE(E->GetSelectionPushed());
