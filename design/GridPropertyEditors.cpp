@@ -1,6 +1,6 @@
 // Property editors of the grid's own properties.
 //
-// Columns:     Edit → ShowColumnsEditor (an open one for the grid, else a new one)
+// Columns:     Edit → ShowColumnsEditor (the window open for the grid, else a new one) → shown
 // MasterGrid:  GetValues → TComponentProperty::GetValues through FilterProc → the master chain
 //              of each candidate, offered only when it ends without meeting an edited grid
 // FieldName:   GetValues → the dataset (opened with controls disabled when closed) → AddNames
@@ -8,6 +8,8 @@
 // ImageIndex:  GetImageList / GetIndicators by component and property → GetValues,
 //              ListMeasure…, ListDrawValue (image, then the text beside it), PropDrawValue
 #include "design/GridPropertyEditors.h"
+
+#include "design/VeskDBGridColumnsEditor.h"
 
 #include <algorithm>
 #include <set>
@@ -32,9 +34,11 @@ TPropertyAttributes TVeskDBGridColumnsProperty::GetAttributes() { return {paDial
 String TVeskDBGridColumnsProperty::GetValue() { return Format("(%s)", GetPropType().Name()); }
 
 void ShowColumnsEditor(IDesigner* Designer, TVeskCustomDBGrid* Grid) {
-    // The environment's collection editor serves until the grid has a window of its own; it
-    // re-shows the window already open for the same collection.
-    if (Designer) Designer->EditCollection(Grid, "Columns", Grid->GetColumns());
+    if (!Grid) return;
+    TVeskDBGridColumnsEditor* editor = TVeskDBGridColumnsEditor::Find(Grid);
+    if (!editor) editor = new TVeskDBGridColumnsEditor(Designer, Grid);
+    editor->Show();
+    editor->BringToFront();
 }
 
 // --- MasterGrid ---------------------------------------------------------------------------------

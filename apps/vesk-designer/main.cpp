@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
         window->SetStatus("Package not loaded: " + e);
     }
     const int result = Application->Run();
-    // The forms and the editor windows go before the packages whose classes they hold.
+    // The forms go before the packages whose classes they hold, and so do the design windows a
+    // package made (closing the form asked them to go, but the loop that would free them ended).
     window->Free();
     for (TDesignWindow* w : TDesignWindow::Windows()) w->Free();
     try {

@@ -10,6 +10,8 @@
 //   paint   → Paint: header, then each visible row (columns, selection, focus frame)
 #include "platform/comctrls/ListView.h"
 
+#include <utility>
+
 #include <algorithm>
 
 #include "platform/controls/ControlPublish.h"
@@ -500,6 +502,7 @@ void TCustomListView::DoSelectItem(TListItem* Item, bool Selected) {
 }
 
 void TCustomListView::Delete(TListItem* Item) {
+    if (Item == FPressedSelected) FPressedSelected = nullptr;
     if (OnDeletion) OnDeletion(this, Item);
 }
 
@@ -641,9 +644,12 @@ void TCustomListView::WMLButtonDown(TMessage& Message) {
     }
     TListItem* item = GetItemAt(p.X, p.Y);
     const bool autoDrag = FDragMode == dmAutomatic && !FComponentState.Contains(csDesigning);
-    // A press on a selected item keeps a multi-selection together for dragging.
+    FPressedSelected = nullptr;
+    // A press on a selected item keeps a multi-selection together for dragging; released
+    // without a drag, it selects that item alone, as any click does.
     if (autoDrag && item && item->FSelected && FMultiSelect && !shift.Contains(ssShift) && !shift.Contains(ssCtrl)) {
         item->SetFocused(true);
+        FPressedSelected = item;
         BeginDrag(false);
         return;
     }
@@ -653,6 +659,8 @@ void TCustomListView::WMLButtonDown(TMessage& Message) {
 }
 
 void TCustomListView::WMLButtonUp(TMessage& Message) {
+    if (TListItem* item = std::exchange(FPressedSelected, nullptr); item && FItems->IndexOf(item) >= 0)
+        ClickSelect(item, {});
     TCustomControl::WMLButtonUp(Message);
 }
 

@@ -273,6 +273,7 @@ private:
     Integer FTopIndex = 0;
     Integer FAnchor = -1;
     TListItem* FHotItem = nullptr;
+    TListItem* FPressedSelected = nullptr;  // pressed while selected, until the release
     bool FScrolling = false;
 };
 

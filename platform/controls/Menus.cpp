@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/classes/Filer.h"
+#include "platform/classes/TypInfo.h"
 #include "platform/controls/DisplayServer.h"
 #include "platform/controls/Windows.h"
 #include "platform/rtl/SysUtils.h"
@@ -83,7 +85,52 @@ void TMenuItem::Click() {
     if (FEnabled && OnClick) OnClick(this);
 }
 
-TPopupMenu::TPopupMenu(TComponent* AOwner) : TComponent(AOwner), FItems(std::make_unique<TMenuItem>(nullptr)) {}
+// --- streaming --------------------------------------------------------------------------------
+
+TComponent* TMenuItem::GetParentComponent() const {
+    if (FParent && FParent->FMenu) return FParent->FMenu;
+    return FParent;
+}
+
+void TMenuItem::SetParentComponent(TComponent* Value) {
+    TMenuItem* parent = nullptr;
+    if (auto* menu = dynamic_cast<TPopupMenu*>(Value)) parent = menu->GetItems();
+    else parent = dynamic_cast<TMenuItem*>(Value);
+    if (parent == FParent) return;
+    if (FParent) FParent->Remove(this);
+    if (parent) parent->Add(this);
+}
+
+void TMenuItem::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+    for (TMenuItem* i : FItems)
+        if (i->GetOwner() == Root) Proc(i);
+}
+
+void TMenuItem::ReadState(TReader* Reader) {
+    // An item stands inside its menu or its parent item in a form file.
+    if (TComponent* parent = Reader->GetParent()) SetParentComponent(parent);
+    TComponent::ReadState(Reader);
+}
+
+namespace {
+void MoveItem(std::vector<TMenuItem*>& Items, TComponent* Child, int Order) {
+    auto it = std::find(Items.begin(), Items.end(), Child);
+    if (it == Items.end()) return;
+    TMenuItem* item = *it;
+    Items.erase(it);
+    Items.insert(Items.begin() + std::clamp(Order, 0, static_cast<int>(Items.size())), item);
+}
+}  // namespace
+
+void TMenuItem::SetChildOrder(TComponent* Child, int Order) { MoveItem(FItems, Child, Order); }
+
+void TPopupMenu::GetChildren(const TGetChildProc& Proc, TComponent* Root) { FItems->GetChildren(Proc, Root); }
+
+void TPopupMenu::SetChildOrder(TComponent* Child, int Order) { MoveItem(FItems->FItems, Child, Order); }
+
+TPopupMenu::TPopupMenu(TComponent* AOwner) : TComponent(AOwner), FItems(std::make_unique<TMenuItem>(nullptr)) {
+    FItems->FMenu = this;
+}
 
 TPopupMenu::~TPopupMenu() {
     if (FPopupComponent) FPopupComponent->RemoveFreeNotification(this);
@@ -114,5 +161,25 @@ void TPopupMenu::Popup(Integer X, Integer Y) {
 
 void TPopupMenu::SetScriptedChoice(TScriptedChoice Choice) { GScripted = std::move(Choice); }
 bool TPopupMenu::HasScriptedChoice() { return static_cast<bool>(GScripted); }
+
+// --- published -------------------------------------------------------------------------------
+
+VESK_PUBLISH(TMenuItem) {
+    using M = TMenuItem;
+    Prop.Component("Action", &M::GetAction, &M::SetAction);
+    Prop.Str("Caption", &M::GetCaption, &M::SetCaption);
+    Prop.Boolean("Checked", &M::GetChecked, &M::SetChecked).Default(false);
+    Prop.Boolean("Enabled", &M::GetEnabled, &M::SetEnabled).Default(true);
+    Prop.Str("Hint", &M::GetHint, &M::SetHint);
+    Prop.Integer("ImageIndex", &M::GetImageIndex, &M::SetImageIndex).Default(-1);
+    Prop.Integer("ShortCut", &M::GetShortCut, &M::SetShortCut).Default(0);
+    Prop.Boolean("Visible", &M::GetVisible, &M::SetVisible).Default(true);
+    Prop.Event("OnClick", &M::OnClick);
+}
+
+VESK_PUBLISH(TPopupMenu) {
+    Prop.Boolean("AutoPopup", &TPopupMenu::GetAutoPopup, &TPopupMenu::SetAutoPopup).Default(true);
+    Prop.Event("OnPopup", &TPopupMenu::OnPopup);
+}
 
 }  // namespace vesk

@@ -1,5 +1,6 @@
 // Menu items and pop-up menus. A pop-up menu shows as a real menu of the display; tests script
-// the choice instead (TPopupMenu::SetScriptedChoice).
+// the choice instead (TPopupMenu::SetScriptedChoice). In a form file the items stand inside their
+// menu (and sub-items inside their item), the way a form's controls stand inside their parent.
 #pragma once
 
 #include <functional>
@@ -10,6 +11,8 @@
 #include "platform/classes/Component.h"
 
 namespace vesk {
+
+class TPopupMenu;
 
 class TMenuItem : public TComponent {
     VESK_CLASS(TMenuItem, TComponent)
@@ -54,7 +57,19 @@ public:
     virtual void Click();
     TNotifyEvent OnClick;
 
+    // Streaming: an item's parent is its parent item, or the menu it is a top-level item of.
+    bool HasParent() const override { return true; }
+    TComponent* GetParentComponent() const override;
+    void SetParentComponent(TComponent* Value) override;
+    void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+    void ReadState(TReader* Reader) override;
+
+protected:
+    void SetChildOrder(TComponent* Child, int Order) override;
+
 private:
+    friend class TPopupMenu;
+    TPopupMenu* FMenu = nullptr;  // set on a menu's root item
     Word FShortCut = 0;
     String FHint;
     Integer FImageIndex = -1;
@@ -89,7 +104,11 @@ public:
     static void SetScriptedChoice(TScriptedChoice Choice);
     static bool HasScriptedChoice();
 
+    // Streaming: the top-level items owned by Root.
+    void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+
 protected:
+    void SetChildOrder(TComponent* Child, int Order) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:

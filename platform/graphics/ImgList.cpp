@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/classes/Streams.h"
 #include "platform/graphics/DeviceContext.h"
 
 namespace vesk {
@@ -232,6 +233,26 @@ void TCustomImageList::GetBitmap(Integer index, TBitmap* bitmap) {
     TPixel* px = img.Bits();
     for (Integer i = 0, n = img.Width() * img.Height(); i < n; ++i) px[i] |= 0xFF000000u;
     bitmap->SetImage(std::move(img));
+}
+
+bool LoadImageStrip(TCustomImageList* List, const unsigned char* Data, size_t Size, TColor MaskColor, TBitmap* Work) {
+    List->Clear();
+    if (!Data || Size == 0) return false;
+    TBitmap own;
+    TBitmap* bitmap = Work ? Work : &own;
+    TMemoryStream stream;
+    stream.WriteBuffer(Data, static_cast<int64_t>(Size));
+    stream.SetPosition(0);
+    try {
+        bitmap->LoadFromStream(&stream);
+    } catch (const Exception&) {
+        return false;
+    }
+    if (bitmap->GetHeight() <= 0) return false;
+    List->SetWidth(bitmap->GetHeight());
+    List->SetHeight(bitmap->GetHeight());
+    List->AddMasked(bitmap, MaskColor);
+    return true;
 }
 
 }  // namespace vesk

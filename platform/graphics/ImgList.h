@@ -97,4 +97,11 @@ public:
     using TCustomImageList::TCustomImageList;
 };
 
+// Fills List from the bytes of a bitmap file holding square images side by side (a strip, the
+// way built-in images are embedded): the images take the strip's height as their size, and
+// MaskColor is transparent. Work, when given, is the bitmap the file is read into. False when
+// the bytes are not a bitmap (the list is then left empty).
+bool LoadImageStrip(TCustomImageList* List, const unsigned char* Data, size_t Size, TColor MaskColor,
+                    TBitmap* Work = nullptr);
+
 }  // namespace vesk

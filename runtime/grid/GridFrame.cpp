@@ -53,14 +53,7 @@ std::shared_ptr<TBitmap> AcquireWorkBitmap() {
 std::unique_ptr<TImageList> LoadImageStrip(const char* Resource, TBitmap* Work) {
     const TResourceData res = FindGridResource(Resource);
     auto list = std::make_unique<TImageList>(nullptr);
-    if (!res.Data) return list;
-    TMemoryStream stream;
-    stream.WriteBuffer(res.Data, static_cast<int64_t>(res.Size));
-    stream.SetPosition(0);
-    Work->LoadFromStream(&stream);
-    list->SetWidth(Work->GetHeight());
-    list->SetHeight(Work->GetHeight());
-    list->AddMasked(Work, clOlive);
+    vesk::LoadImageStrip(list.get(), res.Data, res.Size, clOlive, Work);
     return list;
 }
 }  // namespace

@@ -5,7 +5,7 @@
 namespace vesk {
 
 TResourceData FindGridResource(const String& name) {
-    // Three entries: a linear search is all it takes.
+    // A few entries: a linear search is all it takes.
     for (size_t i = 0; i < detail::EmbeddedGridResourceCount; ++i) {
         const detail::TEmbeddedResource& entry = detail::EmbeddedGridResources[i];
         if (SameText(name, entry.Name)) return entry.Resource;

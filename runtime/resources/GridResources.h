@@ -13,7 +13,8 @@ struct TResourceData {
     size_t Size;
 };
 
-// The resource of that name (VESKDBINDICATORS, VESKDBMARKERS, VESKDBCHECKBOXES; any case),
+// The resource of that name (VESKDBINDICATORS, VESKDBMARKERS, VESKDBCHECKBOXES, and the design
+// package's VESKDBCOLUMNSEDITOR; any case),
 // or {nullptr, 0} when there is none.
 TResourceData FindGridResource(const String& name);
 

@@ -38,9 +38,6 @@ TDesignedForm::TDesignedForm(bool Open) {
     Source->SetName("Source");
     Source->SetDataSet(DataSet);
     Grid = AddGrid("Grid");
-    Designer->OnEditCollection = [this](TPersistent*, const String&, TCollection* Collection) {
-        EditedCollections.push_back(Collection);
-    };
 }
 
 TVeskDBGrid* TDesignedForm::AddGrid(const String& Name) {

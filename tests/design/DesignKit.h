@@ -25,15 +25,13 @@ private:
 };
 
 // The designer's form: a dataset (ID, NAME, ADDRESS with STREET and CITY) behind Source, and
-// Grid on it. The collection editor requests are written down.
+// Grid on it.
 struct TDesignedForm {
     explicit TDesignedForm(bool Open = true);
     std::unique_ptr<TFormDesigner> Designer;
     TMemDataSet* DataSet = nullptr;
     TDataSource* Source = nullptr;
     TVeskDBGrid* Grid = nullptr;
-    // Each collection editor request: the collection asked for.
-    std::vector<TCollection*> EditedCollections;
 
     TVeskDBGrid* AddGrid(const String& Name);
 };

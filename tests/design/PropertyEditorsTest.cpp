@@ -1,6 +1,7 @@
 // The grid's property editors as the property inspector uses them.
 #include "design/GridPropertyEditors.h"
 #include "design/StringPropertyEditors.h"
+#include "design/VeskDBGridColumnsEditor.h"
 #include "platform/design/DesignEditors.h"
 #include "platform/graphics/ImgList.h"
 #include "tests/design/DesignKit.h"
@@ -38,7 +39,12 @@ TEST_F(GridProperties, ColumnsShowsItsTypeAndOpensTheColumnsEditor) {
     EXPECT_EQ(columns->GetValue(), "(TVeskDBGridColumns)");
     EXPECT_EQ(columns->GetAttributes(), (TPropertyAttributes{paDialog, paReadOnly}));
     columns->Edit();
-    EXPECT_EQ(F.EditedCollections, std::vector<TCollection*>{F.Grid->GetColumns()});
+    TVeskDBGridColumnsEditor* window = TVeskDBGridColumnsEditor::Find(F.Grid);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->GetVisible());
+    window->Close();
+    Application->ProcessMessages();
+    EXPECT_FALSE(TVeskDBGridColumnsEditor::Find(F.Grid));
 }
 
 TEST_F(GridProperties, MasterGridNeverOffersAGridThatWouldCloseACycle) {

@@ -2,6 +2,7 @@
 // property gets which editor, and the property categories.
 #include "design/GridPropertyEditors.h"
 #include "design/StringPropertyEditors.h"
+#include "design/VeskDBGridColumnsEditor.h"
 #include "design/VeskDBGridsReg.h"
 #include "design/VeskDBListsReg.h"
 #include "platform/design/DesignPackages.h"
@@ -105,10 +106,15 @@ TEST(GridDesignPackage, DoubleClickOnAGridOpensItsColumnsEditor) {
     EXPECT_EQ(editor->GetVerb(1), "");
     f.Designer->SetModified(false);
     editor->Edit();
+    TVeskDBGridColumnsEditor* window = TVeskDBGridColumnsEditor::Find(f.Grid);
+    ASSERT_TRUE(window);
     editor->ExecuteVerb(0);
-    EXPECT_EQ(f.EditedCollections, (std::vector<TCollection*>{f.Grid->GetColumns(), f.Grid->GetColumns()}));
+    EXPECT_EQ(TVeskDBGridColumnsEditor::Find(f.Grid), window);
+    EXPECT_EQ(TDesignWindow::Windows().size(), 1u);
     // The walk stopped at Columns: no event handler was made.
     EXPECT_FALSE(f.Designer->GetModified());
+    window->Close();
+    Application->ProcessMessages();
 }
 
 TEST(GridDesignPackage, TestDialogShowsTheChooserWithHelpOffAndKeepsItsHelpContext) {

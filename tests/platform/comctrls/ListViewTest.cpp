@@ -207,5 +207,35 @@ TEST_F(ListViewFixture, TheSelectionShowsWithoutTheFocusOnlyWhenNotHiddenAndHead
     EXPECT_EQ(View->GetSelected(), View->GetItems()->GetItem(1));  // header clicks select nothing
 }
 
+TEST_F(ListViewFixture, APressOnASelectedItemDragsTheSelectionOrSelectsThatItemAlone) {
+    View->SetMultiSelect(true);
+    View->SetDragMode(dmAutomatic);
+    View->OnDragOver = [this](TObject*, TObject* Source, Integer, Integer, TDragState, bool& Accept) {
+        Accept = Source == View;
+    };
+    Integer drops = 0;
+    View->OnDragDrop = [&drops](TObject*, TObject*, Integer, Integer) { ++drops; };
+    auto releaseThroughCapture = [this](Integer Y) {
+        HWND capture = GetCapture();
+        ASSERT_NE(capture, nullptr);
+        const TPoint at = ScreenToClient(capture, View->ClientToScreen({20, Y}));
+        SendMessage(capture, WM_MOUSEMOVE, MK_LBUTTON, PointToLParam(at));
+        SendMessage(capture, WM_LBUTTONUP, 0, PointToLParam(at));
+    };
+    for (Integer i : {2, 3, 4}) View->GetItems()->GetItem(i)->SetSelected(true);
+    // Dragged: the selection stays whole and the list gets the drop.
+    SetCursorPos(View->ClientToScreen({20, Y(3)}));
+    SendMouse(View, WM_LBUTTONDOWN, 20, Y(3), MK_LBUTTON);
+    releaseThroughCapture(Y(5));
+    EXPECT_EQ(drops, 1);
+    EXPECT_EQ(Selected(), (std::vector<Integer>{2, 3, 4}));
+    // Pressed and released in place: that item alone.
+    SetCursorPos(View->ClientToScreen({20, Y(3)}));
+    SendMouse(View, WM_LBUTTONDOWN, 20, Y(3), MK_LBUTTON);
+    releaseThroughCapture(Y(3));
+    EXPECT_EQ(drops, 1);
+    EXPECT_EQ(Selected(), (std::vector<Integer>{3}));
+}
+
 }  // namespace
 }  // namespace vesk::test

@@ -185,15 +185,22 @@ TEST_F(ActionsTest, CheckingAnActionOfAGroupUnchecksTheOthers) {
     EXPECT_TRUE(Save->GetChecked());
 }
 
-TEST_F(ActionsTest, ActionsStreamInsideTheirListAndClientsNameThem) {
+// A form named Editor with an action list holding SaveAction ("&Save"), for streaming.
+TForm* FormWithSaveAction(TAction*& Save) {
     auto* form = new TForm(nullptr);
     form->SetName("Editor");
     auto* list = new TActionList(form);
     list->SetName("Actions");
-    auto* a = new TAction(form);
-    a->SetName("SaveAction");
-    a->SetActionList(list);
-    a->SetCaption("&Save");
+    Save = new TAction(form);
+    Save->SetName("SaveAction");
+    Save->SetActionList(list);
+    Save->SetCaption("&Save");
+    return form;
+}
+
+TEST_F(ActionsTest, ActionsStreamInsideTheirListAndClientsNameThem) {
+    TAction* a = nullptr;
+    TForm* form = FormWithSaveAction(a);
     auto* b = new TButton(form);
     b->SetName("SaveButton");
     b->SetParent(form);
@@ -210,6 +217,51 @@ TEST_F(ActionsTest, ActionsStreamInsideTheirListAndClientsNameThem) {
     ASSERT_EQ(list2->GetActionCount(), 1);
     EXPECT_EQ(button->GetAction(), list2->GetAction(0));
     EXPECT_EQ(button->GetCaption(), "&Save");
+    delete again;
+}
+
+TEST_F(ActionsTest, MenusStreamWithTheirItemsInsideAndItemsNameTheirActions) {
+    TAction* a = nullptr;
+    TForm* form = FormWithSaveAction(a);
+    a->SetShortCut(TextToShortCut("Ctrl+S"));
+    auto* menu = new TPopupMenu(form);
+    menu->SetName("Menu");
+    auto item = [form](const char* Name, TMenuItem* Parent) {
+        auto* i = new TMenuItem(form);
+        i->SetName(Name);
+        Parent->Add(i);
+        return i;
+    };
+    item("SaveItem", menu->GetItems())->SetAction(a);
+    item("Line", menu->GetItems())->SetCaption("-");
+    TMenuItem* more = item("MoreItem", menu->GetItems());
+    more->SetCaption("&More");
+    item("SubItem", more)->SetCaption("S&ub");
+    const String text = WriteComponentText(form);
+    delete form;
+    // Items only inside their menu, sub-items inside their item, in order.
+    EXPECT_NE(text.find("  object Menu: TPopupMenu\n    object SaveItem: TMenuItem\n      Action = SaveAction\n"),
+              String::npos)
+        << text;
+    EXPECT_NE(text.find("    object MoreItem: TMenuItem\n      Caption = '&More'\n      object SubItem: TMenuItem"),
+              String::npos)
+        << text;
+    EXPECT_EQ(text.find("\n  object SaveItem"), String::npos) << text;
+
+    auto* again = static_cast<TForm*>(ReadComponentText(text, nullptr));
+    auto* menu2 = static_cast<TPopupMenu*>(again->FindComponent("Menu"));
+    ASSERT_TRUE(menu2);
+    TMenuItem* root = menu2->GetItems();
+    ASSERT_EQ(root->GetCount(), 3);
+    EXPECT_EQ(root->GetItem(0)->GetName(), "SaveItem");
+    EXPECT_EQ(root->GetItem(0)->GetCaption(), "&Save");
+    EXPECT_EQ(root->GetItem(0)->GetShortCut(), TextToShortCut("Ctrl+S"));
+    EXPECT_EQ(root->GetItem(0)->GetAction(), again->FindComponent("SaveAction"));
+    EXPECT_TRUE(root->GetItem(1)->IsLine());
+    ASSERT_EQ(root->GetItem(2)->GetCount(), 1);
+    EXPECT_EQ(root->GetItem(2)->GetItem(0)->GetCaption(), "S&ub");
+    EXPECT_EQ(root->GetItem(2)->GetItem(0)->GetParentComponent(), root->GetItem(2));
+    EXPECT_EQ(root->GetItem(0)->GetParentComponent(), menu2);
     delete again;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/classes/Streams.h"
 #include "platform/graphics/ImgList.h"
 #include "tests/support/PixelProbe.h"
 
@@ -134,4 +135,22 @@ TEST_F(ImageListTest, SizeChangesClearAndOwnerFreesTheList) {
     EXPECT_EQ(copy.GetWidth(), 4);
     EXPECT_EQ(Owner->GetComponentCount(), 1);
     EXPECT_EQ(TImageList::StaticClass()->NewComponent != nullptr, true);
+}
+
+TEST_F(ImageListTest, AStripFromBitmapBytesGivesSquareImagesAndBadBytesGiveNone) {
+    TMemoryStream bytes;
+    Strip.SaveToStream(&bytes, iffBMP);
+    const std::vector<uint8_t> file = bytes.Bytes();
+    ASSERT_TRUE(LoadImageStrip(List, file.data(), file.size(), clOlive));
+    EXPECT_EQ(List->GetCount(), 3);
+    EXPECT_EQ(List->GetWidth(), 4);
+    EXPECT_EQ(List->GetHeight(), 4);
+    TBitmap bmp;
+    List->GetBitmap(1, &bmp);
+    EXPECT_EQ(PixelAt(bmp, 1, 1), clLime);
+
+    const uint8_t junk[] = {'B', 'M', 1, 2, 3};
+    EXPECT_FALSE(LoadImageStrip(List, junk, sizeof junk, clOlive));
+    EXPECT_EQ(List->GetCount(), 0);
+    EXPECT_FALSE(LoadImageStrip(List, nullptr, 0, clOlive));
 }
