@@ -160,8 +160,11 @@ void TPropertyInspector::TakeKeyboard(TKeyChar Key, TWinControl* ReturnTo) {
     FGrid->FReturnTo = ReturnTo;
     FGrid->SetFocus();
     FGrid->SetCol(1);
-    if (Key) FGrid->ShowEditorChar(Key);
-    else FGrid->ShowEditor();
+    FGrid->ShowEditor();
+    if (!Key) return;
+    // The first key replaces the value, also when its editor was already showing it.
+    if (TInplaceEdit* editor = FGrid->GetInplaceEditor()) editor->SelectAll();
+    FGrid->ShowEditorChar(Key);
 }
 
 // --- the grid ------------------------------------------------------------------------------------
@@ -231,6 +234,8 @@ void TPropertyGrid::Rebuild(TFormDesigner* Designer, TPropKinds Filter, bool ByC
     Layout();
     const int again = FindRow(current);
     if (again >= 0) SetRow(again);
+    // The editor went with the old rows; it is always there, so the next value clicked edits.
+    ShowEditor();
 }
 
 void TPropertyGrid::Layout() {

@@ -74,6 +74,24 @@ TEST_F(Inspector, SubPropertiesCategoriesAndEvents) {
     EXPECT_NE(Designer->SaveText().find("OnClick = Button1Click"), String::npos);
 }
 
+// The value editor is always there: a single click on a value edits it, also right after the
+// rows were rebuilt for another selection.
+TEST_F(Inspector, OneClickOnAValueShowsItsEditorAfterTheSelectionChanged) {
+    auto* a = Add<TButton>(10, 10, 60, 20);
+    View->Show();
+    Designer->SelectComponent(Form);
+    Designer->SelectComponent(a);
+    const int caption = Grid()->FindRow("Caption");
+    ASSERT_GE(caption, 0);
+    const TRect cell = Grid()->CellRect(1, caption);
+    const TPoint at{(cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2};
+    Send(Grid(), WM_LBUTTONDOWN, at, MK_LBUTTON);
+    Send(Grid(), WM_LBUTTONUP, at);
+    ASSERT_NE(Grid()->GetInplaceEditor(), nullptr);
+    EXPECT_TRUE(Grid()->GetInplaceEditor()->GetVisible());
+    EXPECT_EQ(Grid()->GetInplaceEditor()->GetText(), a->GetCaption());
+}
+
 TEST_F(Inspector, TakesTheKeyboardWithAFirstKey) {
     Add<TButton>(10, 10, 60, 20);
     View->Show();
