@@ -10,6 +10,7 @@
 
 #include "platform/classes/Actions.h"
 #include "platform/controls/Messages.h"
+#include "platform/controls/ShortCuts.h"
 
 namespace vesk {
 
@@ -17,18 +18,6 @@ class TActionLink;
 class TCustomActionList;
 class TCustomImageList;
 
-// A key with its modifiers in one number: the virtual key in the low byte.
-using TShortCut = Word;
-inline constexpr TShortCut scShift = 0x2000;
-inline constexpr TShortCut scCtrl = 0x4000;
-inline constexpr TShortCut scAlt = 0x8000;
-inline constexpr TShortCut scNone = 0;
-TShortCut ShortCut(Word Key, TShiftState Shift);
-void ShortCutToKey(TShortCut ShortCut, Word& Key, TShiftState& Shift);
-// "Ctrl+S", "Shift+F5", "Alt+Enter", "Del"; an empty text for scNone.
-String ShortCutToText(TShortCut ShortCut);
-// The other way round (case-insensitive); scNone for a text that names no key.
-TShortCut TextToShortCut(const String& Text);
 
 class TContainedAction : public TBasicAction {
     VESK_CLASS(TContainedAction, TBasicAction)

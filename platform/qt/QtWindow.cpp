@@ -31,6 +31,7 @@
 
 #include "platform/controls/Forms.h"
 #include "platform/controls/Menus.h"
+#include "platform/controls/ShortCuts.h"
 #include "platform/controls/WindowData.h"
 #include "platform/qt/QtApp.h"
 #include "platform/qt/QtDisplay.h"
@@ -731,7 +732,9 @@ private:
                 Build(m, sub, map);
                 continue;
             }
-            QAction* a = menu->addAction(caption);
+            // Text after a tab is the menu's shortcut column; the key itself is ours to handle.
+            const String keys = ShortCutToText(sub->GetShortCut());
+            QAction* a = menu->addAction(keys.empty() ? caption : caption + '\t' + QString::fromStdString(keys));
             a->setEnabled(sub->GetEnabled());
             a->setCheckable(sub->GetChecked());
             a->setChecked(sub->GetChecked());
