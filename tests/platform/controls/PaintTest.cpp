@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "platform/graphics/GdiUtils.h"
 #include "platform/rtl/SysLocale.h"
 #include "tests/support/ControlsFixture.h"
@@ -38,6 +41,50 @@ TEST_F(ControlsFixture, ValidateThenInvalidateLeavesOnlyWhatIsStillInvalid) {
     ASSERT_EQ(Probe->PaintRects.size(), 1u);
     EXPECT_EQ(Probe->PaintRects[0], TRect(0, 10, 200, 100));
     EXPECT_EQ(Probe->Count(WM_ERASEBKGND), 1);
+}
+
+// A window whose children cover it paints nothing and holds no pixels; what a child uncovers
+// by hiding, moving or going is painted then.
+TEST_F(ControlsFixture, AWindowItsChildrenCoverHasNoBackBufferUntilUncovered) {
+    std::unique_ptr<TForm> owner(new TForm(Application));
+    TForm* f = owner.get();
+    f->SetBounds(60, 60, 300, 200);
+    f->SetColor(clLime);
+    auto* cover = new TProbeControl(f);
+    cover->SetParent(f);
+    cover->SetAlign(alClient);
+    f->Show();
+    Idle();
+    const HWND form = f->GetHandle();
+    EXPECT_FALSE(HasBackBuffer(form));
+    EXPECT_TRUE(HasBackBuffer(cover->GetHandle()));
+    EXPECT_EQ(cover->Count(WM_PAINT), 1);
+    struct Step {
+        const char* What;
+        std::function<void()> Uncover;
+    } steps[] = {
+        {"hidden", [&] { cover->SetVisible(false); }},
+        {"moved", [&] {
+             cover->SetVisible(true);
+             cover->SetAlign(alNone);
+             f->Invalidate();
+             Idle();
+             cover->SetLeft(cover->GetLeft() + 30);
+         }},
+        {"destroyed", [&] {
+             cover->SetLeft(0);
+             f->Invalidate();
+             Idle();
+             delete cover;
+         }},
+    };
+    for (const Step& s : steps) {
+        s.Uncover();
+        Idle();
+        ASSERT_TRUE(HasBackBuffer(form)) << s.What;
+        EXPECT_EQ(GetBackBuffer(form)->At(5, f->GetClientHeight() / 2), 0xFF00FF00u) << s.What;
+        GetBackBuffer(form)->Fill(0xFF000000);  // so that the next step shows it painted again
+    }
 }
 
 TEST_F(ControlsFixture, ScrollWindowExMovesPixelsAndInvalidatesOnlyTheStrip) {
