@@ -24,6 +24,7 @@
 
 #include "platform/controls/WindowData.h"
 #include "platform/graphics/GdiUtils.h"
+#include "platform/graphics/GraphicsBackend.h"
 #include "platform/graphics/Graphics.h"
 
 namespace vesk {
@@ -92,6 +93,7 @@ void ResizeBuffer(TRasterImage& img, Integer w, Integer h) {
     w = std::max(0, w);
     h = std::max(0, h);
     if (img.Width() == w && img.Height() == h) return;
+    backend::EndTextBatch(nullptr);  // a painter may still be open on the pixels that move
     if (img.Empty() || w == 0 || h == 0) img = TRasterImage(w, h);
     else img.SetSize(w, h);
 }
@@ -590,7 +592,7 @@ HDC BeginPaint(HWND Wnd, TPaintStruct& Paint) {
     Wnd->Erase = false;
     Paint.rcPaint = rgn.GetBounds();
     Wnd->Unpainted.Subtract(rgn);
-    Paint.hdc = CreateImageDC(&EnsureBuffer(Wnd));
+    Paint.hdc = CreatePaintDC(&EnsureBuffer(Wnd));
     SelectClipRgn(Paint.hdc, &rgn);
     if (erase) Paint.fErase = SendMessage(Wnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(Paint.hdc), 0) == 0;
     return Paint.hdc;
