@@ -36,6 +36,8 @@ void DrawText(TRasterImage& image, HFONT font, Integer x, Integer y, const Strin
               const TRegion& clip, bool rtl, Integer underlineIndex = -1, const void* batch = nullptr);
 // Ends the batch (nullptr: whichever is open), before its image is freed or resized.
 void EndTextBatch(const void* batch);
+// How many painters text drawing has begun so far.
+int64_t TextPaintersBegun();
 
 // Image files: answers false when the data is not a readable BMP or PNG.
 bool DecodeImage(const void* data, size_t size, TRasterImage& out);

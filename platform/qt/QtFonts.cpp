@@ -244,6 +244,8 @@ struct TTextBatch {
     TColorRef Color = 0xFFFFFFFF;  // none yet
 };
 
+int64_t GPaintersBegun = 0;
+
 TTextBatch& OpenBatch() {
     static TTextBatch* batch = new TTextBatch;  // used until exit
     return *batch;
@@ -275,6 +277,8 @@ void Draw(QPainter& p, TEntry& e, Integer x, Integer y, const String& text, cons
 }
 }  // namespace
 
+int64_t TextPaintersBegun() { return GPaintersBegun; }
+
 void EndTextBatch(const void* batch) {
     TTextBatch& b = OpenBatch();
     if (!b.Key || (batch && batch != b.Key)) return;
@@ -294,6 +298,7 @@ void DrawText(TRasterImage& image, HFONT font, Integer x, Integer y, const Strin
     if (!same) EndTextBatch(nullptr);
     if (!batch) {
         QPainter p(&PaintTarget(image));
+        ++GPaintersBegun;
         Prepare(p, clip);
         p.setFont(*e.Font);
         p.setPen(c);
@@ -302,6 +307,7 @@ void DrawText(TRasterImage& image, HFONT font, Integer x, Integer y, const Strin
     }
     if (!same) {
         b.Painter.begin(&PaintTarget(image));
+        ++GPaintersBegun;
         b.Key = batch;
         b.Bits = image.Bits();
         b.W = image.Width();
