@@ -161,7 +161,8 @@ TEST(GridRows, WheelNotchesMovePixelsAndRepaintAtMostThreeRows) {
     TPaintCounter painted(f.Grid);
     const int visible = f.Grid->GetVisibleRowCount();
     ASSERT_GT(visible, 5);
-    f.DataSet->MoveBy(visible + 20);  // the current row somewhere in the middle of the screen
+    f.DataSet->MoveBy(visible + 20);
+    f.DataSet->MoveBy(-visible / 2);  // the current row in the middle of the screen
     painted.Rows();
     const HWND h = f.Grid->GetHandle();
     const WPARAM down = static_cast<WPARAM>(static_cast<uint16_t>(-120)) << 16, up = static_cast<WPARAM>(120) << 16;
