@@ -32,7 +32,12 @@ struct TWndData {
 
     TRegion Invalid;    // client coordinates
     bool Erase = false; // the invalid part still needs its background
-    TRasterImage Buffer;  // the client area's pixels
+    // The client area's pixels, made when the window first paints (empty until then), so that a
+    // window its children cover never has one and a new window gets it at its laid-out size.
+    TRasterImage Buffer;
+    // Invalid parts validated without painting because child windows covered them; painted when
+    // a child stops covering them.
+    TRegion Unpainted;
     TScrollBarData Bars[2];  // SB_HORZ, SB_VERT
     std::unique_ptr<IWindowPeer> Peer;
 

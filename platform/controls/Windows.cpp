@@ -3,8 +3,10 @@
 //
 // Painting map:
 //   InvalidateRect / ScrollWindowEx → TWndData::Invalid (+ Erase)
-//   PaintPendingWindows (idle) / UpdateWindow → SendMessage(WM_PAINT)
-//     → handler: BeginPaint → [WM_ERASEBKGND] → draw on the DC → EndPaint → Peer->Flush
+//   PaintPendingWindows (idle) / UpdateWindow → CoveredByChildren? validate, keep as Unpainted
+//     : SendMessage(WM_PAINT)
+//     → handler: BeginPaint → EnsureBuffer → [WM_ERASEBKGND] → draw on the DC → EndPaint → Peer->Flush
+//   a child hidden, moved, reparented or destroyed → Uncover: the parent's Unpainted under it
 //   no handler: DefWindowProc(WM_PAINT) → BeginPaint + EndPaint (validates)
 // Queue map:
 //   PostMessage → FQueue → PeekMessage(PM_REMOVE) → DispatchMessage → SendMessage → Proc
@@ -22,6 +24,7 @@
 
 #include "platform/controls/WindowData.h"
 #include "platform/graphics/GdiUtils.h"
+#include "platform/graphics/GraphicsBackend.h"
 #include "platform/graphics/Graphics.h"
 
 namespace vesk {
@@ -90,6 +93,7 @@ void ResizeBuffer(TRasterImage& img, Integer w, Integer h) {
     w = std::max(0, w);
     h = std::max(0, h);
     if (img.Width() == w && img.Height() == h) return;
+    backend::EndTextBatch(nullptr);  // a painter may still be open on the pixels that move
     if (img.Empty() || w == 0 || h == 0) img = TRasterImage(w, h);
     else img.SetSize(w, h);
 }
@@ -97,6 +101,35 @@ void ResizeBuffer(TRasterImage& img, Integer w, Integer h) {
 TRect ClientBounds(HWND w) {
     const TSize s = w->ClientSize();
     return {0, 0, s.cx, s.cy};
+}
+
+// The back buffer at the client size, made on first use.
+TRasterImage& EnsureBuffer(HWND w) {
+    const TSize s = w->ClientSize();
+    ResizeBuffer(w->Buffer, s.cx, s.cy);
+    return w->Buffer;
+}
+
+// True when visible child windows cover all of the window's invalid region: nothing of what it
+// would paint could be seen.
+bool CoveredByChildren(HWND w) {
+    if (w->Children.empty()) return false;
+    TRegion rest = w->Invalid;
+    for (HWND c : w->Children)
+        if (c->Style & WS_VISIBLE) rest.Subtract(c->Bounds);
+    return rest.IsEmpty();
+}
+
+// The child no longer covers r (parent client coordinates): what the parent skipped there is
+// painted now.
+void Uncover(HWND child, const TRect& r) {
+    HWND p = child->Parent;
+    if (!p || p->Unpainted.IsEmpty()) return;
+    TRegion shown = p->Unpainted;
+    shown.Intersect(r);
+    if (shown.IsEmpty()) return;
+    p->Unpainted.Subtract(r);
+    InvalidateRgn(p, &shown, true);
 }
 
 void FlushClient(HWND w, const TRect& r) {
@@ -108,8 +141,9 @@ void FlushClient(HWND w, const TRect& r) {
 void ClientChanged(HWND w, TSize oldSize) {
     const TSize s = w->ClientSize();
     if (s == oldSize) return;
-    ResizeBuffer(w->Buffer, s.cx, s.cy);
+    if (!w->Buffer.Empty()) ResizeBuffer(w->Buffer, s.cx, s.cy);
     w->Invalid.Intersect(ClientBounds(w));
+    w->Unpainted.Intersect(ClientBounds(w));
     const bool redrawAll = ((w->ClassStyle & CS_HREDRAW) && s.cx != oldSize.cx) ||
                            ((w->ClassStyle & CS_VREDRAW) && s.cy != oldSize.cy);
     if (redrawAll) {
@@ -212,8 +246,6 @@ HWND CreateWindowEx(const TCreateParams& Params, TWndProc Proc, void* Owner) {
         w->Style &= ~WS_CHILD;
         wm.TopLevel.push_back(w);
     }
-    const TSize s = w->ClientSize();
-    ResizeBuffer(w->Buffer, s.cx, s.cy);
     wm.Windows.push_back(w);
     wm.LiveSet.insert(w);
     if (GDisplay) w->Peer = GDisplay->CreatePeer(w);
@@ -234,6 +266,7 @@ void DestroyWindow(HWND Wnd) {
     if (wm.Capture == Wnd) wm.Capture = nullptr;
     if (wm.Focus == Wnd) wm.Focus = nullptr;
     if (wm.MouseWnd == Wnd) wm.MouseWnd = nullptr;
+    if (Wnd->Style & WS_VISIBLE) Uncover(Wnd, Wnd->Bounds);
     Wnd->Alive = false;
     wm.LiveSet.erase(Wnd);
     Wnd->Peer.reset();
@@ -255,6 +288,7 @@ HWND GetParent(HWND Wnd) { return Live(Wnd) ? Wnd->Parent : nullptr; }
 void SetParent(HWND Wnd, HWND NewParent) {
     if (!Live(Wnd) || Wnd->Parent == NewParent || Wnd == NewParent) return;
     auto& wm = WM();
+    if (Wnd->Style & WS_VISIBLE) Uncover(Wnd, Wnd->Bounds);
     if (Wnd->Parent) Erase(Wnd->Parent->Children, Wnd);
     else Erase(wm.TopLevel, Wnd);
     Wnd->Parent = Live(NewParent) ? NewParent : nullptr;
@@ -301,6 +335,7 @@ void MoveWindow(HWND Wnd, Integer X, Integer Y, Integer Width, Integer Height) {
     const TRect old = Wnd->Bounds;
     const TSize oldClient = Wnd->ClientSize();
     Wnd->Bounds = nb;
+    if (Wnd->Style & WS_VISIBLE) Uncover(Wnd, old);
     if (Wnd->Peer) Wnd->Peer->BoundsChanged();
     if (old.Left != nb.Left || old.Top != nb.Top) {
         const TPoint o = Wnd->ClientOrigin();
@@ -343,6 +378,7 @@ void ShowWindow(HWND Wnd, int Cmd) {
     if (show == was) return;
     if (show) Wnd->Style |= WS_VISIBLE;
     else Wnd->Style &= ~WS_VISIBLE;
+    if (!show) Uncover(Wnd, Wnd->Bounds);
     if (!show && (Wnd == WM().Focus || IsChild(Wnd, WM().Focus))) SetFocus(nullptr);
     if (Wnd->Peer) Wnd->Peer->VisibleChanged();
     SendMessage(Wnd, WM_SHOWWINDOW, show ? 1 : 0, 0);
@@ -512,8 +548,20 @@ void GetUpdateRgn(HWND Wnd, TRegion& Rgn) {
     else Rgn.Clear();
 }
 
+namespace {
+// Sends WM_PAINT, unless children cover everything that would be painted.
+void PaintUnlessCovered(HWND w) {
+    if (CoveredByChildren(w)) {
+        w->Unpainted.Union(w->Invalid);
+        ValidateRect(w, nullptr);
+        return;
+    }
+    SendMessage(w, WM_PAINT, 0, 0);
+}
+}  // namespace
+
 void UpdateWindow(HWND Wnd) {
-    if (Live(Wnd) && !Wnd->Invalid.IsEmpty() && IsWindowVisible(Wnd)) SendMessage(Wnd, WM_PAINT, 0, 0);
+    if (Live(Wnd) && !Wnd->Invalid.IsEmpty() && IsWindowVisible(Wnd)) PaintUnlessCovered(Wnd);
 }
 
 bool HasPendingPaint() {
@@ -528,7 +576,7 @@ bool PaintPendingWindows() {
     for (HWND w : windows) {
         if (!IsWindow(w) || w->Invalid.IsEmpty() || !IsWindowVisible(w)) continue;
         any = true;
-        SendMessage(w, WM_PAINT, 0, 0);
+        PaintUnlessCovered(w);
         // A handler that leaves the region invalid would be asked forever.
         if (IsWindow(w)) ValidateRect(w, nullptr);
     }
@@ -543,7 +591,8 @@ HDC BeginPaint(HWND Wnd, TPaintStruct& Paint) {
     Wnd->Invalid.Clear();
     Wnd->Erase = false;
     Paint.rcPaint = rgn.GetBounds();
-    Paint.hdc = CreateImageDC(&Wnd->Buffer);
+    Wnd->Unpainted.Subtract(rgn);
+    Paint.hdc = CreatePaintDC(&EnsureBuffer(Wnd));
     SelectClipRgn(Paint.hdc, &rgn);
     if (erase) Paint.fErase = SendMessage(Wnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(Paint.hdc), 0) == 0;
     return Paint.hdc;
@@ -556,7 +605,7 @@ void EndPaint(HWND Wnd, const TPaintStruct& Paint) {
 
 HDC GetDC(HWND Wnd) {
     if (!Live(Wnd)) return nullptr;
-    return CreateImageDC(&Wnd->Buffer);
+    return CreateImageDC(&EnsureBuffer(Wnd));
 }
 
 void ReleaseDC(HWND Wnd, HDC DC) {
@@ -564,7 +613,8 @@ void ReleaseDC(HWND Wnd, HDC DC) {
     if (Live(Wnd)) FlushClient(Wnd, ClientBounds(Wnd));
 }
 
-TRasterImage* GetBackBuffer(HWND Wnd) { return Live(Wnd) ? &Wnd->Buffer : nullptr; }
+TRasterImage* GetBackBuffer(HWND Wnd) { return Live(Wnd) ? &EnsureBuffer(Wnd) : nullptr; }
+bool HasBackBuffer(HWND Wnd) { return Live(Wnd) && !Wnd->Buffer.Empty(); }
 
 namespace {
 void Compose(HWND w, TRasterImage& out, TPoint at) {
@@ -603,7 +653,7 @@ int ScrollWindowEx(HWND Wnd, Integer Dx, Integer Dy, const TRect* ScrollRect, co
 
     // Move the pixels: dest receives what was at dest - (Dx, Dy).
     if (!dest.IsEmpty()) {
-        TRasterImage& img = Wnd->Buffer;
+        TRasterImage& img = EnsureBuffer(Wnd);
         const size_t bytes = static_cast<size_t>(dest.Width()) * sizeof(TPixel);
         // In place, rows in the order that never reads a row already overwritten; memmove
         // copes with the overlap within a row.

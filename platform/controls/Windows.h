@@ -111,6 +111,9 @@ HDC GetDC(HWND Wnd);
 void ReleaseDC(HWND Wnd, HDC DC);
 // The back buffer of the client area (its size follows the client size).
 TRasterImage* GetBackBuffer(HWND Wnd);
+// True once the window holds pixels of its own: it has painted, or its buffer was asked for.
+// A window whose children cover its client area never paints and holds none.
+bool HasBackBuffer(HWND Wnd);
 // The window as it looks on screen, with its frame, scroll bars and child windows (without a
 // display: the client areas of the window and its children put together).
 TRasterImage CaptureWindowImage(HWND Wnd);

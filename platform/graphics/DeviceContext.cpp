@@ -449,14 +449,23 @@ void Text(TDeviceContext& dc, Integer x, Integer y, Integer options, const TRect
     }
     const TRegion visible = dc.Visible(clipDevice);
     if (visible.IsEmpty()) return;
-    backend::DrawText(*dc.Image, font, box.Left, box.Top, text, dc.S.TextColor, visible, rtl, underlineIndex);
+    backend::DrawText(*dc.Image, font, box.Left, box.Top, text, dc.S.TextColor, visible, rtl, underlineIndex,
+                      dc.TextBatch ? &dc : nullptr);
 }
 
 }  // namespace raster
 
 // --- Device context functions ----------------------------------------------------------------
 HDC CreateImageDC(TRasterImage* image) { return new TDeviceContext(image); }
-void DeleteDC(HDC dc) { delete dc; }
+HDC CreatePaintDC(TRasterImage* image) {
+    HDC dc = CreateImageDC(image);
+    dc->TextBatch = true;
+    return dc;
+}
+void DeleteDC(HDC dc) {
+    if (dc && dc->TextBatch) backend::EndTextBatch(dc);
+    delete dc;
+}
 TRasterImage* GetDCImage(HDC dc) { return dc ? dc->Image : nullptr; }
 
 void SetSystemClipRegion(HDC dc, const TRegion* rgn) {

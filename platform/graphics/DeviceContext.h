@@ -35,6 +35,7 @@ struct TDeviceContext {
     bool HasSystemClip = false;
     TRegion SystemClip;
     Integer BitsPerPixel = 32;
+    bool TextBatch = false;  // texts share one painter until the context is deleted
 
     // Logical → device
     TPoint Map(TPoint p) const;

@@ -14,6 +14,8 @@ namespace vesk {
 // --- Device contexts -------------------------------------------------------------------------
 // A context drawing on image (not owned). The default font, white background, black text.
 HDC CreateImageDC(TRasterImage* image);
+// The same for one paint message: its texts share one painter on the image, until DeleteDC.
+HDC CreatePaintDC(TRasterImage* image);
 void DeleteDC(HDC dc);
 TRasterImage* GetDCImage(HDC dc);
 

@@ -30,8 +30,14 @@ String ResolvedFamily(const String& name, TFontPitch pitch);
 
 // Draws text on image with its top-left at device (x, y), clipped to clip (device pixels;
 // an empty region draws nothing). underlineIndex >= 0 underlines that byte's character.
+// Texts drawn with the same batch (a paint context) share one painter on the image until
+// EndTextBatch; any other text, or another image, ends the batch first.
 void DrawText(TRasterImage& image, HFONT font, Integer x, Integer y, const String& text, TColorRef color,
-              const TRegion& clip, bool rtl, Integer underlineIndex = -1);
+              const TRegion& clip, bool rtl, Integer underlineIndex = -1, const void* batch = nullptr);
+// Ends the batch (nullptr: whichever is open), before its image is freed or resized.
+void EndTextBatch(const void* batch);
+// How many painters text drawing has begun so far.
+int64_t TextPaintersBegun();
 
 // Image files: answers false when the data is not a readable BMP or PNG.
 bool DecodeImage(const void* data, size_t size, TRasterImage& out);

@@ -9,13 +9,35 @@ void TRasterImage::SetSize(Integer w, Integer h, TPixel fill) {
     w = std::max(w, 0);
     h = std::max(h, 0);
     if (w == FWidth && h == FHeight) return;
-    std::vector<TPixel> pixels(static_cast<size_t>(w) * static_cast<size_t>(h), fill);
+    const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
     const Integer cw = std::min(w, FWidth), ch = std::min(h, FHeight);
-    // an empty side means nothing to keep (and no pixels to copy from or to)
-    for (Integer y = 0; cw > 0 && y < ch; ++y)
-        std::memcpy(pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w), Scanline(y),
-                    static_cast<size_t>(cw) * sizeof(TPixel));
-    FPixels = std::move(pixels);
+    if (count > FPixels.capacity() || cw == 0 || ch == 0) {
+        std::vector<TPixel> pixels(count, fill);
+        // an empty side means nothing to keep (and no pixels to copy from or to)
+        for (Integer y = 0; cw > 0 && y < ch; ++y)
+            std::memcpy(pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w), Scanline(y),
+                        static_cast<size_t>(cw) * sizeof(TPixel));
+        FPixels = std::move(pixels);
+    } else {
+        // In place, within the memory the image has: a window's buffer changes size while it is
+        // being laid out, and a second buffer beside the first would only be garbage a moment later.
+        // Narrower rows move towards the start, from the first row on; wider ones towards the
+        // end, from the last row on, so that no row is overwritten before it has moved.
+        if (count > FPixels.size()) FPixels.resize(count, fill);
+        TPixel* bits = FPixels.data();
+        const size_t oldStride = static_cast<size_t>(FWidth), stride = static_cast<size_t>(w);
+        auto moveRow = [&](Integer y) {
+            TPixel* to = bits + static_cast<size_t>(y) * stride;
+            std::memmove(to, bits + static_cast<size_t>(y) * oldStride, static_cast<size_t>(cw) * sizeof(TPixel));
+            std::fill(to + cw, to + w, fill);
+        };
+        if (w <= FWidth)
+            for (Integer y = 0; y < ch; ++y) moveRow(y);
+        else
+            for (Integer y = ch - 1; y >= 0; --y) moveRow(y);
+        std::fill(bits + static_cast<size_t>(ch) * stride, bits + count, fill);
+        FPixels.resize(count);
+    }
     FWidth = w;
     FHeight = h;
 }

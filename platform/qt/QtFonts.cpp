@@ -3,7 +3,8 @@
 //     family through the substitution table (CJK families as fallbacks), pixel size from the
 //     height, no kerning
 //   FontMetrics / TextWidth → QFontMetrics (widths cached per font)
-//   DrawText → QPainter over the image (WrapImage), clipped to the region
+//   DrawText → QPainter over the image (WrapImage), clipped to the region; the texts of one
+//     paint context share one painter (TTextBatch) until EndTextBatch
 //
 // Pixel size: a negative height is the character height, which is Qt's pixel size; a
 // positive height is the cell height (ascent + descent), scaled through the metrics of a
@@ -170,20 +171,23 @@ const QList<QGlyphRun>& Shaped(TEntry& e, const String& text, bool rtl) {
     option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
-    // Laid out twice: the second time in a line exactly as wide as the text, so that the text
-    // starts at 0 whichever its direction.
-    qreal width = 1e6;
-    for (int pass = 0; pass < 2; ++pass) {
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        if (line.isValid()) {
-            line.setLineWidth(width);
-            line.setPosition(QPointF(0, 0));
-            width = std::ceil(line.naturalTextWidth());
-        }
-        layout.endLayout();
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) {
+        line.setLineWidth(1e6);
+        line.setPosition(QPointF(0, 0));
     }
+    layout.endLayout();
     QList<QGlyphRun> runs = layout.glyphRuns();
+    // One layout in a wide line: the text starts at 0 whichever its direction once its runs move
+    // by where the line put its left end.
+    const qreal left = line.isValid() ? line.naturalTextRect().left() : 0;
+    if (left != 0)
+        for (QGlyphRun& run : runs) {
+            QList<QPointF> at = run.positions();
+            for (QPointF& p : at) p.rx() -= left;
+            run.setPositions(at);
+        }
     if (cache.size() > 4096) cache.clear();
     return cache.emplace(text, std::move(runs)).first->second;
 }
@@ -229,17 +233,38 @@ Integer TextWidth(HFONT font, const String& text, bool) {
     return w;
 }
 
-void DrawText(TRasterImage& image, HFONT font, Integer x, Integer y, const String& text, TColorRef color,
-              const TRegion& clip, bool rtl, Integer underlineIndex) {
-    if (text.empty() || clip.IsEmpty() || image.Empty()) return;
-    TEntry& e = Resolve(font);
-    QPainter p(&PaintTarget(image));
+namespace {
+// The painter of the open text batch: one per paint message rather than one per text.
+struct TTextBatch {
+    const void* Key = nullptr;
+    const void* Bits = nullptr;
+    Integer W = 0, H = 0;
+    QPainter Painter;
+    HFONT Font = 0;
+    TColorRef Color = 0xFFFFFFFF;  // none yet
+};
+
+int64_t GPaintersBegun = 0;
+
+TTextBatch& OpenBatch() {
+    static TTextBatch* batch = new TTextBatch;  // used until exit
+    return *batch;
+}
+
+void Prepare(QPainter& p, const TRegion& clip) {
+    const auto& rects = clip.GetRects();
+    if (rects.size() == 1) {
+        const TRect& r = rects.front();
+        p.setClipRect(QRect(r.Left, r.Top, r.Width(), r.Height()));
+        return;
+    }
     QRegion region;
-    for (const TRect& r : clip.GetRects()) region += QRect(r.Left, r.Top, r.Width(), r.Height());
+    for (const TRect& r : rects) region += QRect(r.Left, r.Top, r.Width(), r.Height());
     p.setClipRegion(region);
-    p.setFont(*e.Font);
-    const QColor c(GetRValue(color), GetGValue(color), GetBValue(color));
-    p.setPen(c);
+}
+
+void Draw(QPainter& p, TEntry& e, Integer x, Integer y, const String& text, const QColor& c, bool rtl,
+          Integer underlineIndex) {
     for (const QGlyphRun& run : Shaped(e, text, rtl)) p.drawGlyphRun(QPointF(x, y), run);
     if (underlineIndex >= 0 && underlineIndex < static_cast<Integer>(text.size()) && !rtl) {
         const QString before = QString::fromUtf8(text.data(), underlineIndex);
@@ -249,6 +274,58 @@ void DrawText(TRasterImage& image, HFONT font, Integer x, Integer y, const Strin
         const Integer uw = e.Metrics->horizontalAdvance(ch);
         p.fillRect(QRect(ux, y + e.TM.tmAscent + 1, std::max(1, uw), 1), c);
     }
+}
+}  // namespace
+
+int64_t TextPaintersBegun() { return GPaintersBegun; }
+
+void EndTextBatch(const void* batch) {
+    TTextBatch& b = OpenBatch();
+    if (!b.Key || (batch && batch != b.Key)) return;
+    if (b.Painter.isActive()) b.Painter.end();
+    b.Key = nullptr;
+    b.Bits = nullptr;
+}
+
+void DrawText(TRasterImage& image, HFONT font, Integer x, Integer y, const String& text, TColorRef color,
+              const TRegion& clip, bool rtl, Integer underlineIndex, const void* batch) {
+    if (text.empty() || clip.IsEmpty() || image.Empty()) return;
+    TEntry& e = Resolve(font);
+    const QColor c(GetRValue(color), GetGValue(color), GetBValue(color));
+    TTextBatch& b = OpenBatch();
+    const bool same = batch && b.Key == batch && b.Bits == image.Bits() && b.W == image.Width() && b.H == image.Height();
+    // Only one painter may work on an image: whatever is open ends before another begins.
+    if (!same) EndTextBatch(nullptr);
+    if (!batch) {
+        QPainter p(&PaintTarget(image));
+        ++GPaintersBegun;
+        Prepare(p, clip);
+        p.setFont(*e.Font);
+        p.setPen(c);
+        Draw(p, e, x, y, text, c, rtl, underlineIndex);
+        return;
+    }
+    if (!same) {
+        b.Painter.begin(&PaintTarget(image));
+        ++GPaintersBegun;
+        b.Key = batch;
+        b.Bits = image.Bits();
+        b.W = image.Width();
+        b.H = image.Height();
+        b.Font = 0;
+        b.Color = 0xFFFFFFFF;
+    }
+    QPainter& p = b.Painter;
+    Prepare(p, clip);
+    if (b.Font != font) {
+        p.setFont(*e.Font);
+        b.Font = font;
+    }
+    if (b.Color != color) {
+        p.setPen(c);
+        b.Color = color;
+    }
+    Draw(p, e, x, y, text, c, rtl, underlineIndex);
 }
 
 }  // namespace vesk::backend

@@ -236,6 +236,19 @@ void TVeskCustomDBGrid::SetColumnAttributes() {
 // --- records --------------------------------------------------------------------------------
 void TVeskCustomDBGrid::DataChanged() {
     if (!HandleAllocated()) return;
+    if (WheelShiftedRows()) {
+        // The records moved under a current row that stays where it is, and as many are buffered
+        // as before: the row count holds, the pixels move. The current row is invalidated before
+        // the move (its old highlight travels to the row it lands on) and after it.
+        UpdateScrollBar();
+        UpdateActive();
+        InvalidateEditor();
+        const TRect current = BoxRect(0, GetRow(), GetColCount() - 1, GetRow());
+        InvalidateRect(GetHandle(), &current, false);
+        MoveRowPixels(FState->Rows.FWheelMoved);
+        InvalidateRect(GetHandle(), &current, false);
+        return;
+    }
     UpdateRowCount();
     UpdateScrollBar();
     UpdateActive();

@@ -5,6 +5,8 @@
 //             arrives in RowHeightsChanged and becomes a LinesCount.
 // Scrolling:  Scroll (from the data link) → UpdateActive → ScrollWindowEx for small distances,
 //             a full repaint for large ones; WMVScroll and the wheel move the data link.
+// Wheel:      WheelStep → MoveBy under the position lock → DataChanged → MoveRowPixels when the
+//             records only shifted under the current row (WheelShiftedRows), else a full repaint.
 // Numbering:  UpdateSequence counts the records once; GetRecNumber adds DrawnRecordOffset.
 // Position:   DisablePosition … EnablePosition save and restore the record and its screen row.
 
@@ -156,25 +158,28 @@ void TVeskCustomDBGrid::Scroll(int Distance) {
     InvalidateRect(GetHandle(), &oldRect, false);
     const TRect newRect = BoxRect(0, GetRow(), GetColCount() - 1, GetRow());
     InvalidateRect(GetHandle(), &newRect, false);
-    if (Distance != 0) {
-        HideEditor();
-        ScopeExit reshow([this] {
-            if (FState->Frame.FOptions.Contains(dgAlwaysShowEditor)) ShowEditor();
-        });
-        if (InvalidateTile(idTileCol)) {
-            // the whole grid was invalidated
-        } else if (GetVisibleRowCount() < std::abs(Distance)) {
-            Invalidate();
-        } else {
-            const int pitch =
-                GetDefaultRowHeight() + (FState->Frame.FOptions.Contains(dgRowLines) ? GetGridLineWidth() : 0);
-            if (FState->Frame.FOptions.Contains(dgIndicator)) InvalidateCell(0, FState->Rows.FActiveIndicatorRow);
-            const TRect area = BoxRect(0, FState->Layout.FTitleOffset, GetColCount() - 1, kRowProbe);
-            ScrollWindowEx(GetHandle(), 0, -pitch * Distance, &area, &area, nullptr, nullptr, SW_INVALIDATE);
-            if (FState->Frame.FOptions.Contains(dgIndicator)) InvalidateCell(0, GetRow());
-        }
-    }
+    if (Distance != 0) MoveRowPixels(Distance);
     if (FState->Frame.FUpdateLock == 0) Update();
+}
+
+// The data rows' pixels move by Distance records; what they uncover is invalidated.
+void TVeskCustomDBGrid::MoveRowPixels(int Distance) {
+    HideEditor();
+    ScopeExit reshow([this] {
+        if (FState->Frame.FOptions.Contains(dgAlwaysShowEditor)) ShowEditor();
+    });
+    if (InvalidateTile(idTileCol)) {
+        // the whole grid was invalidated
+    } else if (GetVisibleRowCount() < std::abs(Distance)) {
+        Invalidate();
+    } else {
+        const int pitch =
+            GetDefaultRowHeight() + (FState->Frame.FOptions.Contains(dgRowLines) ? GetGridLineWidth() : 0);
+        if (FState->Frame.FOptions.Contains(dgIndicator)) InvalidateCell(0, FState->Rows.FActiveIndicatorRow);
+        const TRect area = BoxRect(0, FState->Layout.FTitleOffset, GetColCount() - 1, kRowProbe);
+        ScrollWindowEx(GetHandle(), 0, -pitch * Distance, &area, &area, nullptr, nullptr, SW_INVALIDATE);
+        if (FState->Frame.FOptions.Contains(dgIndicator)) InvalidateCell(0, GetRow());
+    }
 }
 
 // --- the vertical scroll bar ----------------------------------------------------------------
@@ -302,8 +307,11 @@ void TVeskCustomDBGrid::TimedScroll(TGridScrollDirection Direction) {
     if (!Direction.Empty()) TCustomGrid::TimedScroll(Direction);
 }
 
-namespace {
-bool WheelStep(TVeskCustomDBGrid* Grid, TVeskGridDataLink* Link, int Step) {
+// A notch moves the current record and keeps it on its screen row, so that the records under
+// it shift by the distance moved. DataChanged sees the notch (FWheelMoved) and moves the rows'
+// pixels instead of repainting every row when nothing else changed.
+bool TVeskCustomDBGrid::WheelStep(int Step) {
+    TVeskGridDataLink* Link = GetDataLink();
     if (!Link->GetActive()) return true;
     TDataSet* ds = Link->GetDataSet();
     if (ds->GetState() == dsInsert && !ds->GetModified() && !Link->GetModifiedFlag()) {
@@ -317,21 +325,39 @@ bool WheelStep(TVeskCustomDBGrid* Grid, TVeskGridDataLink* Link, int Step) {
         }
     }
     ds->CheckBrowseMode();
-    TPositionGuard position(Grid, true);
-    const int moved = Link->MoveBy(Step);
-    Grid->SetupRecNumber(moved + Grid->GetSeqRecordNumber());
+    auto& rows = FState->Rows;
+    TRestoreGuard<int> active(rows.FWheelActive, Link->GetActiveRecord());
+    TRestoreGuard<int> records(rows.FWheelRecords, Link->GetRecordCount());
+    TRestoreGuard<int> movedBy(rows.FWheelMoved, 0);
+    int moved = 0;
+    {
+        TPositionGuard position(this, true);
+        moved = Link->MoveBy(Step);
+        rows.FWheelMoved = moved;
+    }
+    SetupRecNumber(moved + GetSeqRecordNumber());
     return true;
 }
-}  // namespace
+
+// True while a wheel notch ends with the window of records shifted under an unmoved current row:
+// the same number of records buffered, a full screen of them, the active record where it was.
+bool TVeskCustomDBGrid::WheelShiftedRows() {
+    const auto& rows = FState->Rows;
+    if (rows.FWheelMoved == 0 || rows.FWheelActive < 0) return false;
+    TVeskGridDataLink* Link = GetDataLink();
+    const int count = Link->GetRecordCount();
+    return Link->GetActiveRecord() == rows.FWheelActive && count == rows.FWheelRecords && count == GetVisibleRowCount() &&
+           std::abs(rows.FWheelMoved) < count;
+}
 
 bool TVeskCustomDBGrid::DoMouseWheelDown(TShiftState, TPoint) {
     SetHintPauseKind(hpNone);
-    return WheelStep(this, GetDataLink(), 1);
+    return WheelStep(1);
 }
 
 bool TVeskCustomDBGrid::DoMouseWheelUp(TShiftState, TPoint) {
     SetHintPauseKind(hpNone);
-    return WheelStep(this, GetDataLink(), -1);
+    return WheelStep(-1);
 }
 
 void TVeskCustomDBGrid::WMSize(TMessage& Message) {

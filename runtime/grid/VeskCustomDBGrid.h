@@ -513,6 +513,9 @@ private:
     void Tab(bool Forward);
     bool ConfirmDelete();
     void ScrollHorz(Word Code);
+    bool WheelStep(int Step);
+    bool WheelShiftedRows();
+    void MoveRowPixels(int Distance);
 };
 
 class TVeskDBGrid : public TVeskCustomDBGrid {

@@ -99,6 +99,11 @@ struct TVeskCustomDBGridPrivate {
         int FPositionLock = 0;
         String FSavedBookmark;
         int FSavedActiveRecord = 0;
+        // A wheel notch under way (WheelStep): the records it moved by, and the active record
+        // and the number of buffered records before it; -1 while no notch runs.
+        int FWheelMoved = 0;
+        int FWheelActive = -1;
+        int FWheelRecords = -1;
     } Rows;
 
     // Stretching of the columns to the client width.

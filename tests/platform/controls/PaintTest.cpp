@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "platform/graphics/GdiUtils.h"
+#include "platform/graphics/GraphicsBackend.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/SysLocale.h"
 #include "tests/support/ControlsFixture.h"
 
@@ -38,6 +43,80 @@ TEST_F(ControlsFixture, ValidateThenInvalidateLeavesOnlyWhatIsStillInvalid) {
     ASSERT_EQ(Probe->PaintRects.size(), 1u);
     EXPECT_EQ(Probe->PaintRects[0], TRect(0, 10, 200, 100));
     EXPECT_EQ(Probe->Count(WM_ERASEBKGND), 1);
+}
+
+// A window whose children cover it paints nothing and holds no pixels; what a child uncovers
+// by hiding, moving or going is painted then.
+TEST_F(ControlsFixture, AWindowItsChildrenCoverHasNoBackBufferUntilUncovered) {
+    std::unique_ptr<TForm> owner(new TForm(Application));
+    TForm* f = owner.get();
+    f->SetBounds(60, 60, 300, 200);
+    f->SetColor(clLime);
+    auto* cover = new TProbeControl(f);
+    cover->SetParent(f);
+    cover->SetAlign(alClient);
+    f->Show();
+    Idle();
+    const HWND form = f->GetHandle();
+    EXPECT_FALSE(HasBackBuffer(form));
+    EXPECT_TRUE(HasBackBuffer(cover->GetHandle()));
+    EXPECT_EQ(cover->Count(WM_PAINT), 1);
+    struct Step {
+        const char* What;
+        std::function<void()> Uncover;
+    } steps[] = {
+        {"hidden", [&] { cover->SetVisible(false); }},
+        {"moved", [&] {
+             cover->SetVisible(true);
+             cover->SetAlign(alNone);
+             f->Invalidate();
+             Idle();
+             cover->SetLeft(cover->GetLeft() + 30);
+         }},
+        {"destroyed", [&] {
+             cover->SetLeft(0);
+             f->Invalidate();
+             Idle();
+             delete cover;
+         }},
+    };
+    for (const Step& s : steps) {
+        s.Uncover();
+        Idle();
+        ASSERT_TRUE(HasBackBuffer(form)) << s.What;
+        EXPECT_EQ(GetBackBuffer(form)->At(5, f->GetClientHeight() / 2), 0xFF00FF00u) << s.What;
+        GetBackBuffer(form)->Fill(0xFF000000);  // so that the next step shows it painted again
+    }
+}
+
+// Every text of a paint message goes through one painter; a canvas outside painting opens one
+// per text.
+TEST_F(ControlsFixture, TheTextsOfAPaintMessageShareOnePainter) {
+    Probe->OnPaintHook = [](TCanvas* c) {
+        for (int i = 0; i < 8; ++i) {
+            c->GetFont()->SetColor(i % 2 ? clRed : clBlue);
+            c->TextOut(2 + i * 20, 2 + i * 10, "Wg" + IntToStr(i));
+        }
+    };
+    const int64_t before = backend::TextPaintersBegun();
+    Probe->Repaint();
+    EXPECT_EQ(backend::TextPaintersBegun() - before, 1);
+    // the texts landed, in their colours
+    const TRasterImage& img = *GetBackBuffer(Probe->GetHandle());
+    auto inked = [&](Integer x0, Integer y0, TPixel colour) {
+        for (Integer y = y0; y < y0 + 10; ++y)
+            for (Integer x = x0; x < x0 + 12; ++x)
+                if ((img.At(x, y) & 0xFFFFFF) == colour) return true;
+        return false;
+    };
+    EXPECT_TRUE(inked(2, 2, 0x0000FF));
+    EXPECT_TRUE(inked(22, 12, 0xFF0000));
+    TBitmap bmp;
+    bmp.SetSize(40, 20);
+    const int64_t drawn = backend::TextPaintersBegun();
+    bmp.GetCanvas()->TextOut(0, 0, "a");
+    bmp.GetCanvas()->TextOut(10, 0, "b");
+    EXPECT_EQ(backend::TextPaintersBegun() - drawn, 2);
 }
 
 TEST_F(ControlsFixture, ScrollWindowExMovesPixelsAndInvalidatesOnlyTheStrip) {

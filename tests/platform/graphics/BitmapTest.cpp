@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/classes/Streams.h"
@@ -114,4 +115,29 @@ TEST(Picture, CopiesWhatItIsGivenAndReportsChanges) {
     TBitmap target;
     target.Assign(&picture);  // a picture assigns its graphic
     EXPECT_EQ(target.GetImage(), picture.GetBitmap()->GetImage());
+}
+
+// A resize keeps the pixels that stay inside and gives the others the fill, whether the image
+// grows or shrinks in either direction, inside the memory it has or beyond it.
+TEST(RasterImage, ResizingKeepsThePixelsThatStayInside) {
+    auto pixel = [](Integer x, Integer y) { return 0xFF000000u | static_cast<TPixel>(y * 256 + x); };
+    struct Size {
+        Integer W, H;
+    } steps[] = {{30, 20}, {17, 20}, {17, 9}, {25, 9}, {25, 24}, {40, 12}, {8, 30}, {60, 50}, {0, 5}, {6, 4}};
+    TRasterImage img(40, 30);
+    for (Integer y = 0; y < 30; ++y)
+        for (Integer x = 0; x < 40; ++x) img.Set(x, y, pixel(x, y));
+    Integer keptW = 40, keptH = 30;  // the part of the first pattern still held
+    for (const Size& s : steps) {
+        img.SetSize(s.W, s.H, 0xFF123456u);
+        keptW = std::min(keptW, s.W);
+        keptH = std::min(keptH, s.H);
+        ASSERT_EQ(img.Width(), s.W);
+        ASSERT_EQ(img.Height(), s.H);
+        for (Integer y = 0; y < s.H; ++y)
+            for (Integer x = 0; x < s.W; ++x) {
+                const bool kept = x < keptW && y < keptH;
+                ASSERT_EQ(img.At(x, y), kept ? pixel(x, y) : 0xFF123456u) << s.W << "x" << s.H << " at " << x << "," << y;
+            }
+    }
 }

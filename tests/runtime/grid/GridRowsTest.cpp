@@ -152,3 +152,42 @@ TEST(GridRows, SmallScrollsRepaintOnlyWhatChanged) {
     f.DataSet->MoveBy(visible * 3);  // a jump beyond the visible rows repaints every row
     EXPECT_EQ(painted.Rows(), static_cast<size_t>(visible));
 }
+
+// A notch moves the current record and keeps it on its screen row: away from the ends the
+// records shift under it, so the pixels move and only the uncovered row and the rows whose
+// highlight changed are painted; what the screen shows is what a full repaint paints.
+TEST(GridRows, WheelNotchesMovePixelsAndRepaintAtMostThreeRows) {
+    TGridFixture f(200);
+    TPaintCounter painted(f.Grid);
+    const int visible = f.Grid->GetVisibleRowCount();
+    ASSERT_GT(visible, 5);
+    f.DataSet->MoveBy(visible + 20);
+    f.DataSet->MoveBy(-visible / 2);  // the current row in the middle of the screen
+    painted.Rows();
+    const HWND h = f.Grid->GetHandle();
+    const WPARAM down = static_cast<WPARAM>(static_cast<uint16_t>(-120)) << 16, up = static_cast<WPARAM>(120) << 16;
+    for (WPARAM notch : {down, down, up, down, up, up}) {
+        const int row = f.Grid->GetRow();
+        const int recNo = f.DataSet->GetRecNo();
+        f.Grid->Perform(WM_MOUSEWHEEL, notch, 0);
+        EXPECT_EQ(f.Grid->GetRow(), row);
+        EXPECT_EQ(f.DataSet->GetRecNo(), recNo + (notch == down ? 1 : -1));
+        EXPECT_LE(painted.Rows(), 3u);
+        const TRasterImage shown = *GetBackBuffer(h);
+        f.Grid->Invalidate();
+        painted.Rows();
+        EXPECT_TRUE(shown == *GetBackBuffer(h)) << "the moved pixels differ from a full repaint";
+    }
+    // At the end the records cannot shift: the current row itself moves down, painted afresh.
+    f.DataSet->Last();
+    f.DataSet->MoveBy(-visible / 2);
+    painted.Rows();
+    const int row = f.Grid->GetRow();
+    f.Grid->Perform(WM_MOUSEWHEEL, down, 0);
+    EXPECT_EQ(f.Grid->GetRow(), row + 1);
+    painted.Rows();
+    const TRasterImage shown = *GetBackBuffer(h);
+    f.Grid->Invalidate();
+    painted.Rows();
+    EXPECT_TRUE(shown == *GetBackBuffer(h));
+}
