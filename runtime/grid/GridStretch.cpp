@@ -66,9 +66,8 @@ void TVeskCustomDBGrid::SetStretchWidthMax(int Value) {
 void TVeskCustomDBGrid::StretchGrid() {
     if (!FState->Stretch.FStretchActive || FState->Stretch.FStretching) return;
     TRestoreGuard<bool> guard(FState->Stretch.FStretching, true);
-    const TVeskCustomDBGridPrivate::TStretch& limits = FState->Stretch;
-    assert(limits.FStretchWidthMin == -1 || limits.FStretchWidthMax == -1 ||
-           limits.FStretchWidthMin <= limits.FStretchWidthMax);
+    assert(FState->Stretch.FStretchWidthMin == -1 || FState->Stretch.FStretchWidthMax == -1 ||
+           FState->Stretch.FStretchWidthMin <= FState->Stretch.FStretchWidthMax);
     const int line = GetColLineWidth();
     int avail = GetClientWidth();
     if (FState->Frame.FOptions.Contains(dgIndicator)) avail -= FState->Look.FIndicatorWidth + line;
