@@ -16,6 +16,8 @@
 //   erase. A statement that touches no row raises (CheckRowWritten) and leaves the edit as it is.
 #include "platform/db/datasets/PgQuery.h"
 
+#include "platform/db/datasets/PgClient.h"
+
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -493,6 +495,7 @@ String TPgQuery::GetReadOnlyReason() const {
 
 void TPgQuery::CheckConnectionString() const {
     // Checked before anything connects: a password stays out of properties and forms.
+    LoadPgClient();
     char* err = nullptr;
     PQconninfoOption* opts = PQconninfoParse(FConnectionString.c_str(), &err);
     if (!opts) {
