@@ -235,6 +235,7 @@ void TVeskCustomDBGrid::SetColumnAttributes() {
 
 // --- records --------------------------------------------------------------------------------
 void TVeskCustomDBGrid::DataChanged() {
+    FState->Owned.FBookmarks->DataSetChanged(GetDataLink()->GetDataSet(), true);
     if (!HandleAllocated()) return;
     UpdateRowCount();
     UpdateScrollBar();
@@ -263,6 +264,7 @@ void TVeskCustomDBGrid::RecordChanged(TField* Field) {
 }
 
 void TVeskCustomDBGrid::EditingChanged() {
+    FState->Owned.FBookmarks->DataSetChanged(GetDataLink()->GetDataSet(), false);
     if (FState->Frame.FOptions.Contains(dgIndicator)) InvalidateCell(0, FState->Rows.FActiveIndicatorRow);
 }
 
