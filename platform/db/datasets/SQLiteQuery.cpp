@@ -361,6 +361,10 @@ struct TSQLiteQuery::TImpl {
     std::vector<int64_t> Keys;       // key set: rowids in result order
     std::vector<uint32_t> ByKey;     // positions sorted by rowid, when Keys is not sorted
     int KeySetPasses = 0;            // searches that passed over the whole key set
+    int LookupPasses = 0;            // key lookups that passed over it
+    static constexpr int64_t kNearCursor = 4096;
+    static constexpr int kPassesBeforeIndex = 16;
+    int64_t IndexBuilds = 0;  // indexes of every key built so far
     bool KeysSorted = true;
     bool ByKeyValid = false;
     int64_t Count = 0;               // rows of the result (positions mode: the temp table)
@@ -466,6 +470,20 @@ struct TSQLiteQuery::TImpl {
             return it != Keys.end() && *it == key ? it - Keys.begin() : -1;
         }
         if (!ByKeyValid) {
+            // A record asked for is mostly one on screen or near it: look around the cursor
+            // first, then pass over the whole set. An index of every key (a sort of the whole
+            // set) pays for itself only when lookups keep passing over it.
+            const int64_t n = static_cast<int64_t>(Keys.size());
+            const int64_t at = std::clamp<int64_t>(Cursor, 0, std::max<int64_t>(n - 1, 0));
+            const auto lo = Keys.begin() + std::max<int64_t>(0, at - kNearCursor);
+            const auto hi = Keys.begin() + std::min(n, at + kNearCursor);
+            if (auto it = std::find(lo, hi, key); it != hi) return it - Keys.begin();
+            if (++LookupPasses <= kPassesBeforeIndex) {
+                auto it = std::find(Keys.begin(), lo, key);
+                if (it == lo) it = std::find(hi, Keys.end(), key);
+                return it != Keys.end() ? it - Keys.begin() : -1;
+            }
+            ++IndexBuilds;
             ByKey.resize(Keys.size());
             std::iota(ByKey.begin(), ByKey.end(), 0u);
             std::sort(ByKey.begin(), ByKey.end(), [this](uint32_t a, uint32_t b) { return Keys[a] < Keys[b]; });
@@ -484,6 +502,7 @@ struct TSQLiteQuery::TImpl {
     void KeysChanged() {
         DropCache();
         KeySetPasses = 0;
+        LookupPasses = 0;
         ByKeyValid = false;
         ByKey.clear();
         ByKey.shrink_to_fit();
@@ -556,6 +575,7 @@ void TSQLiteQuery::SetReadOnly(bool Value) {
 bool TSQLiteQuery::IsKeySet() const { return FImpl->Mode == TImpl::mKeySet; }
 int64_t TSQLiteQuery::GetReadCount() const { return FImpl->ReadCount; }
 void TSQLiteQuery::ResetReadCount() { FImpl->ReadCount = 0; }
+int64_t TSQLiteQuery::GetKeyIndexBuilds() const { return FImpl->IndexBuilds; }
 bool TSQLiteQuery::IsCursorOpen() const { return FImpl->Open; }
 bool TSQLiteQuery::GetCanModify() const { return !FReadOnly && FImpl->Mode == TImpl::mKeySet; }
 

@@ -640,3 +640,40 @@ TEST_F(SQLite, AFilteredResultIsReadWhenNeeded) {
     }
     setup->Free();
 }
+
+// Bookmarks of a result out of rowid order are found near the cursor or by a pass over the key
+// set; only lookups that keep passing over it build an index of every key.
+TEST_F(SQLite, BookmarksAfterAResortBuildNoIndexOfEveryKey) {
+    TSQLiteQuery* setup = Query("");
+    setup->ExecSQL(
+        "CREATE TABLE nums (id INTEGER PRIMARY KEY, k INTEGER);"
+        "INSERT INTO nums (id, k) WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 20000) "
+        "SELECT x, x % 7 FROM c");
+    TRecordingDataLink link;
+    TSQLiteQuery* q = Windowed("SELECT id, k FROM nums ORDER BY k, id DESC", link, 10);
+    q->Open();
+    q->MoveBy(3);
+    const TBookmarkStr nearTop = q->GetBookmarkStr();
+    q->Last();
+    const TBookmarkStr last = q->GetBookmarkStr();
+    q->MoveBy(-5);
+    const TBookmarkStr nearEnd = q->GetBookmarkStr();
+    // Around the cursor: records on screen and their neighbours.
+    EXPECT_LT(q->CompareBookmarks(nearEnd, last), 0);
+    EXPECT_TRUE(q->BookmarkValid(nearEnd));
+    q->GotoBookmark(last);
+    EXPECT_EQ(q->GetRecNo(), 20000);
+    // Far from it: a pass each.
+    EXPECT_GT(q->CompareBookmarks(last, nearTop), 0);
+    q->GotoBookmark(nearTop);
+    EXPECT_EQ(q->GetRecNo(), 4);
+    EXPECT_EQ(q->GetKeyIndexBuilds(), 0);
+    // Lookups that pass over the whole set again and again pay for one index.
+    for (int i = 0; i < 40; ++i) {
+        q->GotoBookmark(i % 2 ? last : nearTop);
+        ASSERT_EQ(q->GetRecNo(), i % 2 ? 20000 : 4);
+        EXPECT_FALSE(q->BookmarkValid("123456"));
+    }
+    EXPECT_EQ(q->GetKeyIndexBuilds(), 1);
+    link.SetDataSource(nullptr);
+}
