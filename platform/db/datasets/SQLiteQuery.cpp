@@ -485,6 +485,9 @@ struct TSQLiteQuery::TImpl {
     // edit) or the cursor passes the ones read. The statement is not kept open in between, so
     // that no read lock stays behind.
     static constexpr size_t kFirstKeys = 4096;
+    // A filtered or sorted result reads fewer first: the screen needs a few dozen, each one
+    // costs a step of SQLite's filter or sort, and the rest comes at idle.
+    static constexpr size_t kFirstFilteredKeys = 512;
     bool KeysPartial = false;
     bool WholePending = false;  // a whole table not counted yet: its count and range come with the rest
     String KeySql;
@@ -904,7 +907,7 @@ bool TSQLiteQuery::OpenKeySet(TOpenPlan& Plan) {
         // The whole table's key list is read at once: its count is known, and reading it costs
         // no more than counting did.
         if (wholeCount > 0) m.Keys.reserve(static_cast<size_t>(wholeCount));
-        m.ReadKeys(wholeCount >= 0 ? 0 : TImpl::kFirstKeys);
+        m.ReadKeys(wholeCount >= 0 ? 0 : m.WholePending ? TImpl::kFirstKeys : TImpl::kFirstFilteredKeys);
     }
     m.Table = quoted;
     m.Schema = Plan.Schema;
