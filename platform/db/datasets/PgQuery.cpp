@@ -28,6 +28,7 @@
 
 #include "platform/db/DBConsts.h"
 #include "platform/db/SqlLexer.h"
+#include "platform/db/datasets/KeyPositions.h"
 #include "platform/rtl/ResStrings.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
@@ -337,9 +338,7 @@ struct TPgQuery::TImpl {
 
     // Key set
     std::vector<int64_t> Keys;
-    std::vector<uint32_t> ByKey;  // positions sorted by key, when Keys is not sorted
-    bool KeysSorted = true;
-    bool ByKeyValid = false;
+    TKeyPositions Positions;      // where a key stands in Keys
     String Table;                 // "schema"."table"
     std::vector<String> Columns;  // the table column of each result column
     std::vector<String> ResultNames;  // each result column's own name
@@ -370,38 +369,17 @@ struct TPgQuery::TImpl {
 
     int64_t IndexOfKey(int64_t key) {
         if (Mode == mCursor) return key >= 0 && key < Count ? key : -1;
-        if (KeysSorted) {
-            auto it = std::lower_bound(Keys.begin(), Keys.end(), key);
-            return it != Keys.end() && *it == key ? it - Keys.begin() : -1;
-        }
-        BuildByKey();
-        auto it = std::lower_bound(ByKey.begin(), ByKey.end(), key, [this](uint32_t p, int64_t k) { return Keys[p] < k; });
-        return it != ByKey.end() && Keys[*it] == key ? static_cast<int64_t>(*it) : -1;
+        return Positions.Find(Keys, key, -1);
     }
     int64_t IndexOfKey(int64_t key, int64_t hint) {
         if (hint >= 0 && hint < Count && KeyAt(hint) == key) return hint;
         return IndexOfKey(key);
     }
-    void BuildByKey() {
-        if (ByKeyValid) return;
-        ByKey.resize(Keys.size());
-        std::iota(ByKey.begin(), ByKey.end(), 0u);
-        std::sort(ByKey.begin(), ByKey.end(), [this](uint32_t a, uint32_t b) { return Keys[a] < Keys[b]; });
-        ByKeyValid = true;
-    }
-    bool KeysUnique() {
-        if (KeysSorted) return std::adjacent_find(Keys.begin(), Keys.end()) == Keys.end();
-        BuildByKey();
-        return std::adjacent_find(ByKey.begin(), ByKey.end(), [this](uint32_t a, uint32_t b) { return Keys[a] == Keys[b]; }) ==
-               ByKey.end();
-    }
+    bool KeysUnique() { return Positions.Unique(Keys); }
     void KeysChanged() {
         DropCache();
         Count = static_cast<int64_t>(Keys.size());
-        ByKeyValid = false;
-        ByKey.clear();
-        ByKey.shrink_to_fit();
-        KeysSorted = std::is_sorted(Keys.begin(), Keys.end());
+        Positions.Reset(Keys);
     }
 };
 

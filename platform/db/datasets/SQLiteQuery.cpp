@@ -34,6 +34,7 @@
 #include "platform/classes/IdleWork.h"
 #include "platform/db/DBConsts.h"
 #include "platform/db/SqlLexer.h"
+#include "platform/db/datasets/KeyPositions.h"
 #include "platform/rtl/ResStrings.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
@@ -427,14 +428,8 @@ struct TSQLiteQuery::TImpl {
     TStmt Main;                      // forward mode: the query itself
     TStmt Fetch;                     // one row by rowid
     std::vector<int64_t> Keys;       // key set: rowids in result order
-    std::vector<uint32_t> ByKey;     // positions sorted by rowid, when Keys is not sorted
+    TKeyPositions Positions;         // where a rowid stands in Keys
     int KeySetPasses = 0;            // searches that passed over the whole key set
-    int LookupPasses = 0;            // key lookups that passed over it
-    static constexpr int64_t kNearCursor = 4096;
-    static constexpr int kPassesBeforeIndex = 16;
-    int64_t IndexBuilds = 0;  // indexes of every key built so far
-    bool KeysSorted = true;
-    bool ByKeyValid = false;
     int64_t Count = 0;               // rows of the result (positions mode: the temp table)
     int64_t Cursor = -1;             // -1 before the first row, Count after the last
     String Table;                    // key set: the table, "schema"."table" quoted
@@ -528,7 +523,7 @@ struct TSQLiteQuery::TImpl {
         if (Mode != mKeySet) return pos + 1;
         return Implicit ? Base + pos : Keys[static_cast<size_t>(pos)];
     }
-    bool Ascending() const { return Mode == mPositions || (Mode == mKeySet && (Implicit || KeysSorted)); }
+    bool Ascending() const { return Mode == mPositions || (Mode == mKeySet && (Implicit || Positions.GetSorted())); }
 
     void Materialize() {
         if (!Implicit) return;
@@ -552,32 +547,7 @@ struct TSQLiteQuery::TImpl {
             CompleteKeys();
         }
         if (Implicit) return key >= Base && key - Base < Count ? key - Base : -1;
-        if (KeysSorted) {
-            auto it = std::lower_bound(Keys.begin(), Keys.end(), key);
-            return it != Keys.end() && *it == key ? it - Keys.begin() : -1;
-        }
-        if (!ByKeyValid) {
-            // A record asked for is mostly one on screen or near it: look around the cursor
-            // first, then pass over the whole set. An index of every key (a sort of the whole
-            // set) pays for itself only when lookups keep passing over it.
-            const int64_t n = static_cast<int64_t>(Keys.size());
-            const int64_t at = std::clamp<int64_t>(Cursor, 0, std::max<int64_t>(n - 1, 0));
-            const auto lo = Keys.begin() + std::max<int64_t>(0, at - kNearCursor);
-            const auto hi = Keys.begin() + std::min(n, at + kNearCursor);
-            if (auto it = std::find(lo, hi, key); it != hi) return it - Keys.begin();
-            if (++LookupPasses <= kPassesBeforeIndex) {
-                auto it = std::find(Keys.begin(), lo, key);
-                if (it == lo) it = std::find(hi, Keys.end(), key);
-                return it != Keys.end() ? it - Keys.begin() : -1;
-            }
-            ++IndexBuilds;
-            ByKey.resize(Keys.size());
-            std::iota(ByKey.begin(), ByKey.end(), 0u);
-            std::sort(ByKey.begin(), ByKey.end(), [this](uint32_t a, uint32_t b) { return Keys[a] < Keys[b]; });
-            ByKeyValid = true;
-        }
-        auto it = std::lower_bound(ByKey.begin(), ByKey.end(), key, [this](uint32_t p, int64_t k) { return Keys[p] < k; });
-        return it != ByKey.end() && Keys[*it] == key ? static_cast<int64_t>(*it) : -1;
+        return Positions.Find(Keys, key, Cursor);
     }
 
     // The position of the record with rowid key, tried first at hint.
@@ -589,11 +559,7 @@ struct TSQLiteQuery::TImpl {
     void KeysChanged() {
         DropCache();
         KeySetPasses = 0;
-        LookupPasses = 0;
-        ByKeyValid = false;
-        ByKey.clear();
-        ByKey.shrink_to_fit();
-        KeysSorted = std::is_sorted(Keys.begin(), Keys.end());
+        Positions.Reset(Keys);
     }
 };
 
@@ -662,7 +628,7 @@ void TSQLiteQuery::SetReadOnly(bool Value) {
 bool TSQLiteQuery::IsKeySet() const { return FImpl->Mode == TImpl::mKeySet; }
 int64_t TSQLiteQuery::GetReadCount() const { return FImpl->ReadCount; }
 void TSQLiteQuery::ResetReadCount() { FImpl->ReadCount = 0; }
-int64_t TSQLiteQuery::GetKeyIndexBuilds() const { return FImpl->IndexBuilds; }
+int64_t TSQLiteQuery::GetKeyIndexBuilds() const { return FImpl->Positions.GetIndexBuilds(); }
 bool TSQLiteQuery::IsCursorOpen() const { return FImpl->Open; }
 bool TSQLiteQuery::GetCanModify() const { return !FReadOnly && FImpl->Mode == TImpl::mKeySet; }
 
@@ -1548,7 +1514,7 @@ bool TSQLiteQuery::FindByKey(const String& KeyFields, const Variant& KeyValues, 
     // key) are found by one pass over the key set instead.
     constexpr size_t kFew = 256;
     // Searching again and again (lookup fields) pays for the index after a few passes.
-    const bool direct = m.Ascending() || m.ByKeyValid || ++m.KeySetPasses > 4;
+    const bool direct = m.Ascending() || m.Positions.GetIndexed() || ++m.KeySetPasses > 4;
     std::vector<std::pair<int64_t, std::vector<Variant>>> few;
     bool many = false;
     int rc;
