@@ -5,7 +5,9 @@
 //   to hold the result:
 //   OpenKeySet  every column is a column of one table with a one-column integer primary key
 //               that the result holds: the keys in result order, streamed by COPY (or read
-//               in one binary result when the statement has parameters); unique keys only;
+//               in one binary result when the statement has parameters); unique keys only. A
+//               query of that one table alone reads its first keys only; CompleteKeys reads
+//               the rest when something needs it (RowCount, a key beyond them, an edit);
 //   OpenCursor  anything else (or keys that repeat): BEGIN READ ONLY; DECLARE … SCROLL
 //               CURSOR; MOVE FORWARD ALL counts the rows.
 // GetRecord → move the position → the block cache, or ReadBlock (key set: one SELECT … WHERE
@@ -351,6 +353,12 @@ struct TPgQuery::TImpl {
 
     std::vector<String> ParamNames;  // by number, as RewriteParams found them
 
+    // A result over one table alone opens on its first kFirstKeys keys; the rest is read when
+    // something needs it (the count, the last record, a bookmark beyond them, an edit).
+    static constexpr size_t kFirstKeys = 4096;
+    bool KeysPartial = false;
+    String KeySql;
+
     // The block read last: rows from CacheFirst on.
     struct TCachedRow {
         int64_t Key = 0;
@@ -655,45 +663,89 @@ TParamValues BindParams(TParams* params, const std::vector<String>& names) {
 
 }  // namespace
 
-void TPgQuery::OpenKeySet(const String& Sql) {
-    TImpl& m = *FImpl;
-    const TParamValues params = BindParams(FParams.get(), m.ParamNames);
-    const String keySql = "SELECT q." + QuoteIdent(m.ResultNames[m.KeyColumn]) + " FROM (" + Sql + ") AS q";
-    m.Keys.clear();
-    if (params.Texts.empty()) {
-        // COPY streams the keys a row at a time: no result holding a million rows.
-        const String copy = "COPY (" + keySql + ") TO STDOUT";
-        Checked(m.Conn, PQexec(m.Conn, copy.c_str()), PGRES_COPY_OUT, PGRES_COPY_OUT);
+namespace {
+
+// The keys a key query returns, in its order: streamed by COPY without parameters (no result
+// holding a million rows), else one binary result.
+std::vector<int64_t> ReadKeys(PGconn* Conn, const String& KeySql, const TParamValues& Params) {
+    std::vector<int64_t> keys;
+    if (Params.Texts.empty()) {
+        const String copy = "COPY (" + KeySql + ") TO STDOUT";
+        Checked(Conn, PQexec(Conn, copy.c_str()), PGRES_COPY_OUT, PGRES_COPY_OUT);
         char* line = nullptr;
         int len;
         bool bad = false;
-        while ((len = PQgetCopyData(m.Conn, &line, 0)) > 0) {
+        while ((len = PQgetCopyData(Conn, &line, 0)) > 0) {
             int64_t v = 0;
             const int n = line[len - 1] == '\n' ? len - 1 : len;
             auto [end, ec] = std::from_chars(line, line + n, v);
             if (ec != std::errc() || end != line + n) bad = true;  // a NULL key ("\\N")
-            m.Keys.push_back(v);
+            keys.push_back(v);
             PQfreemem(line);
         }
-        TResult done(PQgetResult(m.Conn));
-        while (PGresult* rest = PQgetResult(m.Conn)) PQclear(rest);
-        if (len != -1 || !done.R || PQresultStatus(done.R) != PGRES_COMMAND_OK) RaiseServerError(m.Conn, done.R);
+        TResult done(PQgetResult(Conn));
+        while (PGresult* rest = PQgetResult(Conn)) PQclear(rest);
+        if (len != -1 || !done.R || PQresultStatus(done.R) != PGRES_COMMAND_OK) RaiseServerError(Conn, done.R);
         if (bad) throw EDatabaseError("A key of the result is empty");
     } else {
-        TResult keys = Exec(m.Conn, keySql, params, 1);
-        const int rows = keys.Rows();
-        m.Keys.reserve(static_cast<size_t>(rows));
-        const Oid type = PQftype(keys.R, 0);
-        for (int r = 0; r < rows; ++r) {
-            if (keys.IsNull(r, 0)) throw EDatabaseError("A key of the result is empty");
-            const auto* b = reinterpret_cast<const unsigned char*>(PQgetvalue(keys.R, r, 0));
+        TResult r = Exec(Conn, KeySql, Params, 1);
+        const int rows = r.Rows();
+        keys.reserve(static_cast<size_t>(rows));
+        const Oid type = PQftype(r.R, 0);
+        for (int i = 0; i < rows; ++i) {
+            if (r.IsNull(i, 0)) throw EDatabaseError("A key of the result is empty");
+            const auto* b = reinterpret_cast<const unsigned char*>(PQgetvalue(r.R, i, 0));
             const int bytes = type == kInt8 ? 8 : type == kInt4 ? 4 : 2;
             uint64_t u = 0;
             for (int k = 0; k < bytes; ++k) u = (u << 8) | b[k];
             // Sign-extend the big-endian integer to 64 bits.
             const int shift = 64 - 8 * bytes;
-            m.Keys.push_back(static_cast<int64_t>(u << shift) >> shift);
+            keys.push_back(static_cast<int64_t>(u << shift) >> shift);
         }
+    }
+    return keys;
+}
+
+// True for "SELECT … FROM one_table [alias] [WHERE …] [ORDER BY …] [LIMIT …]" with nothing that
+// could repeat a row (no join, second table, set operation or grouping): its keys are unique
+// without looking at all of them.
+bool OneTableAlone(const String& Sql) {
+    const std::vector<sql::TToken> t = sql::Tokenize(Sql).Items;
+    if (t.empty() || t[0].Text != "SELECT") return false;
+    bool inFrom = false;
+    int fromWords = 0;
+    for (const sql::TToken& k : t) {
+        if (k.Depth != 0) continue;
+        for (const char* w : {"JOIN", "UNION", "INTERSECT", "EXCEPT", "GROUP", "HAVING", "WINDOW", "LATERAL", "ONLY", "VALUES", "WITH"})
+            if (k.Is(w)) return false;
+        if (k.Is("FROM")) {
+            if (inFrom || fromWords) return false;
+            inFrom = true;
+        } else if (inFrom && (k.Is("WHERE") || k.Is("ORDER") || k.Is("LIMIT") || k.Is("OFFSET") || k.Is("FOR"))) {
+            inFrom = false;
+        } else if (inFrom) {
+            if (k.Kind == sql::TTokenKind::Punct && k.Text != ".") return false;  // a second table, a call
+            ++fromWords;
+        }
+    }
+    return fromWords > 0 && fromWords <= 4;  // name, schema . name, with an alias (AS alias)
+}
+
+}  // namespace
+
+void TPgQuery::OpenKeySet(const String& Sql) {
+    TImpl& m = *FImpl;
+    const TParamValues params = BindParams(FParams.get(), m.ParamNames);
+    const String keySql = "SELECT q." + QuoteIdent(m.ResultNames[m.KeyColumn]) + " FROM (" + Sql + ") AS q";
+    m.Keys.clear();
+    m.KeysPartial = false;
+    m.KeySql.clear();
+    if (OneTableAlone(Sql)) {
+        m.KeySql = keySql;
+        m.Keys = ReadKeys(m.Conn, keySql + " LIMIT " + IntToStr(static_cast<int64_t>(TImpl::kFirstKeys) + 1), params);
+        m.KeysPartial = m.Keys.size() > TImpl::kFirstKeys;
+    } else {
+        m.Keys = ReadKeys(m.Conn, keySql, params);
     }
     m.Keys.shrink_to_fit();
     m.Mode = TImpl::mKeySet;
@@ -762,6 +814,7 @@ void TPgQuery::InternalClose() {
         if (!m.CursorName.empty() && PQtransactionStatus(m.Conn) != PQTRANS_IDLE) PQclear(PQexec(m.Conn, "ROLLBACK"));
     }
     m.CursorName.clear();
+    m.KeysPartial = false;
     m.Keys.clear();
     m.Keys.shrink_to_fit();
     m.KeysChanged();
@@ -873,9 +926,37 @@ bool TPgQuery::ReadBlock(int64_t Position, bool Forward) {
     return true;
 }
 
-int64_t TPgQuery::RowCount() const { return FImpl->RowCount(); }
+void TPgQuery::CompleteKeys() {
+    TImpl& m = *FImpl;
+    if (!m.KeysPartial) return;
+    Connect();
+    const int64_t at = FCursor >= 0 && FCursor < m.RowCount() ? m.KeyAt(FCursor) : -1;
+    std::vector<int64_t> all = ReadKeys(m.Conn, m.KeySql, BindParams(FParams.get(), m.ParamNames));
+    m.KeysPartial = false;
+    m.Keys = std::move(all);
+    m.KeysChanged();
+    // What changed between the two reads: the cursor stays on its record when it is still there.
+    if (at >= 0 && (FCursor >= m.RowCount() || m.KeyAt(FCursor) != at)) {
+        const int64_t i = m.IndexOfKey(at);
+        FCursor = i >= 0 ? i : std::min(FCursor, m.RowCount());
+    }
+}
+
+// Reading the rest of the result changes what is known of it, not what it is: the const
+// questions may read it.
+int64_t TPgQuery::RowCount() const {
+    const_cast<TPgQuery*>(this)->CompleteKeys();
+    return FImpl->RowCount();
+}
+int64_t TPgQuery::LoadedRowCount() const { return FImpl->RowCount(); }
+bool TPgQuery::KeysComplete() const { return !FImpl->KeysPartial; }
 int64_t TPgQuery::KeyAt(int64_t Position) const { return FImpl->KeyAt(Position); }
-int64_t TPgQuery::PositionOfKey(int64_t Key, int64_t Hint) const { return FImpl->IndexOfKey(Key, Hint); }
+int64_t TPgQuery::PositionOfKey(int64_t Key, int64_t Hint) const {
+    const int64_t i = FImpl->IndexOfKey(Key, Hint);
+    if (i >= 0 || !FImpl->KeysPartial) return i;
+    const_cast<TPgQuery*>(this)->CompleteKeys();
+    return FImpl->IndexOfKey(Key, Hint);
+}
 
 void TPgQuery::InternalFirst() {
     FImpl->DropCache();
@@ -928,6 +1009,7 @@ void TPgQuery::InternalPost() {
     TImpl& m = *FImpl;
     if (m.Mode != TImpl::mKeySet) DatabaseError(m.ReadOnlyReason);
     Connect();
+    CompleteKeys();
     TRecordBuffer* buf = GetActiveBuffer();
     const size_t cols = m.Columns.size();
     const String key = QuoteIdent(m.Columns[m.KeyColumn]);
@@ -1019,7 +1101,7 @@ void TPgQuery::InternalRefresh() {
         TRestoreGuard<bool> refreshing(m.Refreshing, true);
         InternalOpen();
     }
-    const int64_t i = m.Mode == TImpl::mKeySet && oldMode == TImpl::mKeySet ? m.IndexOfKey(key) : oldCursor;
+    const int64_t i = m.Mode == TImpl::mKeySet && oldMode == TImpl::mKeySet ? PositionOfKey(key, -1) : oldCursor;
     FCursor = i >= 0 ? std::min(i, m.RowCount()) : std::min(oldCursor, m.RowCount());
 }
 
@@ -1035,7 +1117,7 @@ bool TPgQuery::Locate(const String& KeyFields, const Variant& KeyValues, TLocate
         } catch (const Exception&) {
             return false;
         }
-        const int64_t pos = m.IndexOfKey(key);
+        const int64_t pos = PositionOfKey(key, -1);
         if (pos < 0) return false;
         GoToPosition(pos);
         return true;

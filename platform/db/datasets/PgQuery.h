@@ -84,6 +84,8 @@ protected:
     int64_t RowCount() const override;
     int64_t KeyAt(int64_t Position) const override;
     int64_t PositionOfKey(int64_t Key, int64_t Hint) const override;
+    int64_t LoadedRowCount() const override;
+    bool KeysComplete() const override;
 
 private:
     struct TImpl;
@@ -92,6 +94,8 @@ private:
     template <typename T>
     void ChangeConnection(T& Setting, const T& Value);
     void OpenKeySet(const String& Sql);
+    // Reads the keys of a result opened on its first ones (the cursor stays on its record).
+    void CompleteKeys();
     void OpenCursor(const String& Sql);
     bool ReadBlock(int64_t Position, bool Forward);
     void CheckRowWritten(const String& Command, int64_t Key);
