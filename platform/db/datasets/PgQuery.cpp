@@ -21,13 +21,17 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <numeric>
+#include <chrono>
 #include <optional>
+#include <thread>
 
+#include "platform/classes/IdleWork.h"
 #include "platform/db/DBConsts.h"
 #include "platform/db/SqlLexer.h"
 #include "platform/db/datasets/KeyPositions.h"
@@ -325,6 +329,25 @@ using TRowTexts = std::vector<std::optional<String>>;
 
 }  // namespace
 
+// The rest of a key set read in a thread of its own, on a connection of its own, while the
+// program is idle; the dataset takes the keys once Done is set, or cancels and joins.
+struct TPgKeyReader {
+    PGconn* Conn = nullptr;
+    String Sql;
+    TParamValues Params;
+    std::vector<int64_t> Keys;
+    bool Ok = false;
+    int64_t Edits = 0;  // the dataset's edits when the read started
+    std::atomic<bool> Done{false};
+    std::thread Thread;
+
+    TPgKeyReader() = default;
+    TPgKeyReader(const TPgKeyReader&) = delete;
+    TPgKeyReader& operator=(const TPgKeyReader&) = delete;
+    ~TPgKeyReader();
+    void Run();
+};
+
 struct TPgQuery::TImpl {
     enum TMode { mNone, mKeySet, mCursor };
 
@@ -358,6 +381,10 @@ struct TPgQuery::TImpl {
     static constexpr size_t kFirstKeys = 4096;
     bool KeysPartial = false;
     String KeySql;
+    std::unique_ptr<TPgKeyReader> Reader;
+    uint64_t IdleTask = 0;
+    int ReaderStarts = 0;
+    int64_t Edits = 0;  // rows this query wrote
 
     // The block read last: rows from CacheFirst on.
     struct TCachedRow {
@@ -494,37 +521,47 @@ void TPgQuery::CheckConnectionString() const {
         DatabaseError("The connection string holds a password; give it in PGPASSWORD or the password file instead");
 }
 
-void TPgQuery::Connect() {
-    TImpl& m = *FImpl;
-    if (m.Conn && PQstatus(m.Conn) == CONNECTION_OK) return;
-    Disconnect();  // a lost connection is opened afresh
-    CheckConnectionString();
-    // The connection string (keywords or a URI) first, the separate properties over it; a server
-    // that does not answer must not hang the program.
-    const String port = FPort > 0 ? IntToStr(FPort) : String();
-    std::vector<const char*> keys{"dbname"}, values{FConnectionString.c_str()};
+namespace {
+// A connection by a connection string with the separate properties over it; a server that does
+// not answer must not hang the program. Nil with Error set when it fails.
+PGconn* ConnectTo(const String& ConnInfo, const String& Host, int Port, const String& DatabaseName, const String& UserName,
+                  String& Error) {
+    const String port = Port > 0 ? IntToStr(Port) : String();
+    std::vector<const char*> keys{"dbname"}, values{ConnInfo.c_str()};
     auto add = [&](const char* key, const String& value) {
         if (value.empty()) return;
         keys.push_back(key);
         values.push_back(value.c_str());
     };
-    add("host", FHost);
+    add("host", Host);
     add("port", port);
-    add("dbname", FDatabaseName);
-    add("user", FUserName);
+    add("dbname", DatabaseName);
+    add("user", UserName);
     static const String kConnectTimeout = "10";
-    if (FConnectionString.find("connect_timeout") == String::npos) add("connect_timeout", kConnectTimeout);
+    if (ConnInfo.find("connect_timeout") == String::npos) add("connect_timeout", kConnectTimeout);
     keys.push_back(nullptr);
     values.push_back(nullptr);
     PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 1);
     if (!conn || PQstatus(conn) != CONNECTION_OK) {
-        const String msg = conn ? ServerMessage(conn, nullptr) : String("out of memory");
+        Error = conn ? ServerMessage(conn, nullptr) : String("out of memory");
         PQfinish(conn);
-        DatabaseError("Cannot connect to the database server: " + msg);
+        return nullptr;
     }
     // Dates and numbers the way the parser here reads them, text in UTF-8.
     PGresult* r = PQexec(conn, "SET DateStyle = 'ISO, YMD'; SET client_encoding = 'UTF8'; SET IntervalStyle = 'iso_8601'");
     PQclear(r);
+    return conn;
+}
+}  // namespace
+
+void TPgQuery::Connect() {
+    TImpl& m = *FImpl;
+    if (m.Conn && PQstatus(m.Conn) == CONNECTION_OK) return;
+    Disconnect();  // a lost connection is opened afresh
+    CheckConnectionString();
+    String error;
+    PGconn* conn = ConnectTo(FConnectionString, FHost, FPort, FDatabaseName, FUserName, error);
+    if (!conn) DatabaseError("Cannot connect to the database server: " + error);
     m.Conn = conn;
 }
 
@@ -543,6 +580,7 @@ void CancelRunning(PGconn* Conn) {
 
 void TPgQuery::Disconnect() {
     TImpl& m = *FImpl;
+    StopIdleRead();
     if (!m.Conn) return;
     CancelRunning(m.Conn);
     PQfinish(m.Conn);
@@ -733,6 +771,28 @@ bool OneTableAlone(const String& Sql) {
 
 }  // namespace
 
+TPgKeyReader::~TPgKeyReader() {
+    if (Thread.joinable()) {
+        if (PGcancel* c = PQgetCancel(Conn)) {
+            char buf[256];
+            PQcancel(c, buf, sizeof buf);
+            PQfreeCancel(c);
+        }
+        Thread.join();
+    }
+    if (Conn) PQfinish(Conn);
+}
+
+void TPgKeyReader::Run() {
+    try {
+        Keys = ReadKeys(Conn, Sql, Params);
+        Ok = true;
+    } catch (...) {
+        Ok = false;  // cancelled or failed: the keys are read on demand instead
+    }
+    Done.store(true, std::memory_order_release);
+}
+
 void TPgQuery::OpenKeySet(const String& Sql) {
     TImpl& m = *FImpl;
     const TParamValues params = BindParams(FParams.get(), m.ParamNames);
@@ -744,6 +804,8 @@ void TPgQuery::OpenKeySet(const String& Sql) {
         m.KeySql = keySql;
         m.Keys = ReadKeys(m.Conn, keySql + " LIMIT " + IntToStr(static_cast<int64_t>(TImpl::kFirstKeys) + 1), params);
         m.KeysPartial = m.Keys.size() > TImpl::kFirstKeys;
+        m.ReaderStarts = 0;
+        if (m.KeysPartial && !m.IdleTask) m.IdleTask = TIdleWork::Add([this] { return IdleSlice(); });
     } else {
         m.Keys = ReadKeys(m.Conn, keySql, params);
     }
@@ -808,6 +870,7 @@ void TPgQuery::OpenCursor(const String& Sql) {
 
 void TPgQuery::InternalClose() {
     TImpl& m = *FImpl;
+    StopIdleRead();
     if (m.Conn && PQstatus(m.Conn) == CONNECTION_OK) {
         CancelRunning(m.Conn);
         // Ends the cursor's transaction (and so the cursor).
@@ -929,17 +992,75 @@ bool TPgQuery::ReadBlock(int64_t Position, bool Forward) {
 void TPgQuery::CompleteKeys() {
     TImpl& m = *FImpl;
     if (!m.KeysPartial) return;
+    StopIdleRead();  // needed now: read here rather than wait for it
     Connect();
     const int64_t at = FCursor >= 0 && FCursor < m.RowCount() ? m.KeyAt(FCursor) : -1;
-    std::vector<int64_t> all = ReadKeys(m.Conn, m.KeySql, BindParams(FParams.get(), m.ParamNames));
+    m.Keys = ReadKeys(m.Conn, m.KeySql, BindParams(FParams.get(), m.ParamNames));
+    KeysFound(at);
+}
+
+void TPgQuery::KeysFound(int64_t At) {
+    TImpl& m = *FImpl;
     m.KeysPartial = false;
-    m.Keys = std::move(all);
+    m.Keys.shrink_to_fit();
     m.KeysChanged();
     // What changed between the two reads: the cursor stays on its record when it is still there.
-    if (at >= 0 && (FCursor >= m.RowCount() || m.KeyAt(FCursor) != at)) {
-        const int64_t i = m.IndexOfKey(at);
+    if (At >= 0 && (FCursor >= m.RowCount() || m.KeyAt(FCursor) != At)) {
+        const int64_t i = m.IndexOfKey(At);
         FCursor = i >= 0 ? i : std::min(FCursor, m.RowCount());
     }
+}
+
+void TPgQuery::StopIdleRead() {
+    TImpl& m = *FImpl;
+    m.Reader.reset();
+    if (m.IdleTask) TIdleWork::Remove(m.IdleTask);
+    m.IdleTask = 0;
+}
+
+// One idle slice: start the read, look whether it is done, take it and tell the controls.
+bool TPgQuery::IdleSlice() {
+    TImpl& m = *FImpl;
+    if (!m.KeysPartial || m.Mode != TImpl::mKeySet || !m.Conn) {
+        m.Reader.reset();
+        m.IdleTask = 0;
+        return false;
+    }
+    if (!m.Reader) {
+        String error;
+        auto r = std::make_unique<TPgKeyReader>();
+        if (m.ReaderStarts++ < 3) {
+            try {
+                r->Params = BindParams(FParams.get(), m.ParamNames);
+                r->Conn = ConnectTo(FConnectionString, FHost, FPort, FDatabaseName, FUserName, error);
+            } catch (const Exception&) {
+                r->Conn = nullptr;
+            }
+        }
+        if (!r->Conn) {
+            m.IdleTask = 0;  // stays read on demand
+            return false;
+        }
+        r->Sql = m.KeySql;
+        r->Edits = m.Edits;
+        TPgKeyReader* reader = r.get();
+        r->Thread = std::thread([reader] { reader->Run(); });
+        m.Reader = std::move(r);
+        return true;
+    }
+    if (!m.Reader->Done.load(std::memory_order_acquire)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // idle without spinning the display loop
+        return true;
+    }
+    std::unique_ptr<TPgKeyReader> r = std::move(m.Reader);
+    r->Thread.join();
+    if (!r->Ok || r->Edits != m.Edits) return true;  // written here meanwhile: read again
+    m.IdleTask = 0;
+    const int64_t at = FCursor >= 0 && FCursor < m.RowCount() ? m.KeyAt(FCursor) : -1;
+    m.Keys = std::move(r->Keys);
+    KeysFound(at);
+    DataEvent(deDataSetChange, 0);
+    return false;
 }
 
 // Reading the rest of the result changes what is known of it, not what it is: the const
@@ -1010,6 +1131,7 @@ void TPgQuery::InternalPost() {
     if (m.Mode != TImpl::mKeySet) DatabaseError(m.ReadOnlyReason);
     Connect();
     CompleteKeys();
+    ++m.Edits;
     TRecordBuffer* buf = GetActiveBuffer();
     const size_t cols = m.Columns.size();
     const String key = QuoteIdent(m.Columns[m.KeyColumn]);
@@ -1075,6 +1197,7 @@ void TPgQuery::InternalPost() {
 void TPgQuery::InternalDelete() {
     TImpl& m = *FImpl;
     if (m.Mode != TImpl::mKeySet) DatabaseError(m.ReadOnlyReason);
+    ++m.Edits;
     if (FCursor < 0 || FCursor >= m.RowCount()) DatabaseError(SRecordNotFound);
     Connect();
     const int64_t key = m.KeyAt(FCursor);
@@ -1129,6 +1252,7 @@ int TPgQuery::ExecSQL() { return ExecSQL(FSQL->GetText()); }
 
 int TPgQuery::ExecSQL(const String& Statement) {
     Connect();
+    ++FImpl->Edits;
     std::vector<String> names;
     const String sql = RewriteParams(Statement, names);
     if (!names.empty()) {

@@ -90,12 +90,17 @@ protected:
 private:
     struct TImpl;
     void Connect();
+    // At idle the rest of a key set read in part is read on a connection of its own.
+    bool IdleSlice();
     void CheckConnectionString() const;
     template <typename T>
     void ChangeConnection(T& Setting, const T& Value);
     void OpenKeySet(const String& Sql);
     // Reads the keys of a result opened on its first ones (the cursor stays on its record).
     void CompleteKeys();
+    // Keys now holds the whole result: the cursor stays on the record with key At.
+    void KeysFound(int64_t At);
+    void StopIdleRead();
     void OpenCursor(const String& Sql);
     bool ReadBlock(int64_t Position, bool Forward);
     void CheckRowWritten(const String& Command, int64_t Key);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "platform/classes/IdleWork.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/datasets/PgQuery.h"
 #include "platform/rtl/SysUtils.h"
@@ -141,6 +142,29 @@ TEST_F(Pg, AResultOfOneTableIsReadWhenNeeded) {
         EXPECT_EQ(q->GetRecNo(), 5) << "the first row went, the cursor kept its record";
         EXPECT_TRUE(q->Locate("id", 3, TLocateOptions()));
         EXPECT_EQ(q->FieldByName("pet")->GetAsString(), "fish");
+        link.SetDataSource(nullptr);
+        q->Free();
+    }
+    {
+        SCOPED_TRACE("at idle: read on a connection of its own, then one data event");
+        TRecordingDataLink link;
+        TPgQuery* q = Windowed(sql, link);
+        q->Open();
+        ASSERT_TRUE(TIdleWork::Pending());
+        q->MoveBy(25);
+        const String shown = q->FieldByName("pet")->GetAsString();
+        link.Take();
+        for (int i = 0; i < 100000 && TIdleWork::Pending(); ++i) TIdleWork::RunSlices();
+        EXPECT_TRUE(q->IsSequenced());
+        EXPECT_EQ(link.Take(), std::vector<std::string>{"changed"});
+        EXPECT_EQ(q->GetRecNo(), 26);
+        EXPECT_EQ(q->FieldByName("pet")->GetAsString(), shown);
+        EXPECT_EQ(q->GetRecordCount(), 10001);
+        q->Close();
+        q->Open();
+        TIdleWork::RunSlices();  // the read starts; closing cancels it
+        q->Close();
+        EXPECT_FALSE(TIdleWork::Pending());
         link.SetDataSource(nullptr);
         q->Free();
     }
