@@ -992,9 +992,20 @@ bool TPgQuery::ReadBlock(int64_t Position, bool Forward) {
 void TPgQuery::CompleteKeys() {
     TImpl& m = *FImpl;
     if (!m.KeysPartial) return;
-    StopIdleRead();  // needed now: read here rather than wait for it
-    Connect();
     const int64_t at = FCursor >= 0 && FCursor < m.RowCount() ? m.KeyAt(FCursor) : -1;
+    // Needed now: a read already under way is waited for (it is further on than a new one).
+    if (m.Reader) {
+        std::unique_ptr<TPgKeyReader> r = std::move(m.Reader);
+        r->Thread.join();
+        if (r->Ok && r->Edits == m.Edits) {
+            StopIdleRead();
+            m.Keys = std::move(r->Keys);
+            KeysFound(at);
+            return;
+        }
+    }
+    StopIdleRead();
+    Connect();
     m.Keys = ReadKeys(m.Conn, m.KeySql, BindParams(FParams.get(), m.ParamNames));
     KeysFound(at);
 }
@@ -1052,13 +1063,11 @@ bool TPgQuery::IdleSlice() {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));  // idle without spinning the display loop
         return true;
     }
-    std::unique_ptr<TPgKeyReader> r = std::move(m.Reader);
-    r->Thread.join();
-    if (!r->Ok || r->Edits != m.Edits) return true;  // written here meanwhile: read again
-    m.IdleTask = 0;
-    const int64_t at = FCursor >= 0 && FCursor < m.RowCount() ? m.KeyAt(FCursor) : -1;
-    m.Keys = std::move(r->Keys);
-    KeysFound(at);
+    if (!m.Reader->Ok || m.Reader->Edits != m.Edits) {
+        m.Reader.reset();
+        return true;  // written here meanwhile, or failed: read again
+    }
+    CompleteKeys();  // takes the reader's keys
     DataEvent(deDataSetChange, 0);
     return false;
 }

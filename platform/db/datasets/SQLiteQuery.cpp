@@ -507,7 +507,9 @@ struct TSQLiteQuery::TImpl {
     void StopIdleRead();
     bool IdleSlice();
     bool StartReader();
-    void TakeReader();
+    // Waits for the reader and takes its keys unless something was written meanwhile; Tell:
+    // with the data event for the controls.
+    bool TakeReader(bool Tell);
 
     // Rows of the result (a key set is read whole first).
     int64_t RowCount() {
@@ -973,7 +975,10 @@ void TSQLiteQuery::TImpl::FinishWholeTable(std::vector<int64_t>* All) {
 
 void TSQLiteQuery::TImpl::CompleteKeys() {
     if (!KeysPartial) return;
-    StopIdleRead();  // needed now: read here rather than wait for it
+    // Needed now: a read already under way is waited for (it is further on than a new one).
+    const bool taken = Reader && TakeReader(false);
+    StopIdleRead();
+    if (taken) return;
     if (WholePending) {
         FinishWholeTable();
         return;
@@ -1055,16 +1060,16 @@ bool TSQLiteQuery::TImpl::IdleSlice() {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return true;
     }
-    TakeReader();
-    return IdleTask != 0;
+    if (!TakeReader(true)) return true;  // read again
+    IdleTask = 0;
+    return false;
 }
 
-void TSQLiteQuery::TImpl::TakeReader() {
+bool TSQLiteQuery::TImpl::TakeReader(bool Tell) {
     std::unique_ptr<TKeyReader> r = std::move(Reader);
     r->Thread.join();
     // Written since the read started (here or elsewhere): what it read may be out of date.
-    if (!r->Ok || sqlite3_total_changes64(Db) != r->Changes || CurrentDataVersion(Db, Schema) != r->Version) return;
-    IdleTask = 0;
+    if (!r->Ok || sqlite3_total_changes64(Db) != r->Changes || CurrentDataVersion(Db, Schema) != r->Version) return false;
     if (WholePending) {
         LastRange = {Table, r->Count, r->Min, r->Max, r->Changes, r->Version};
         FinishWholeTable(&r->Result);
@@ -1075,7 +1080,8 @@ void TSQLiteQuery::TImpl::TakeReader() {
         KeysFound(at, had);
     }
     Keys.shrink_to_fit();
-    Owner->DataEvent(deDataSetChange, 0);
+    if (Tell) Owner->DataEvent(deDataSetChange, 0);
+    return true;
 }
 
 bool TSQLiteQuery::IsSequenced() const { return !IsUniDirectional() && !FImpl->KeysPartial; }

@@ -162,6 +162,11 @@ TEST_F(Pg, AResultOfOneTableIsReadWhenNeeded) {
         EXPECT_EQ(q->GetRecordCount(), 10001);
         q->Close();
         q->Open();
+        TIdleWork::RunSlices();  // the read starts; the count waits for it
+        EXPECT_EQ(q->GetRecordCount(), 10001);
+        EXPECT_FALSE(TIdleWork::Pending());
+        q->Close();
+        q->Open();
         TIdleWork::RunSlices();  // the read starts; closing cancels it
         q->Close();
         EXPECT_FALSE(TIdleWork::Pending());
