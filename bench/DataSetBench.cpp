@@ -1,7 +1,8 @@
 // Data access on a 1,000,000-row table of 8 columns in a SQLite file: opening to the first
 // record, Last, RecNo := 500000 and one MoveBy(1) with a 40-record buffer window, walking every
 // record with Next, the grid's counting moves (MoveBy to either end), Locate by id in a result
-// ordered by another column, and the memory a key set costs per row.
+// ordered by another column, the first bookmark found after a re-sort, and the memory a key
+// set costs per row.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -185,6 +186,24 @@ void BM_LocateByIdAfterResort(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LocateByIdAfterResort)->Unit(benchmark::kMicrosecond);
+
+// The first bookmark asked for far from the cursor in a freshly re-sorted result (the grid's
+// first wheel notch or selection check after a re-sort): the key set is read whole beforehand.
+void BM_FirstBookmarkAfterResort(benchmark::State& state) {
+    TFixture f("SELECT * FROM big ORDER BY city, id");
+    f.query->Open();
+    f.query->Last();
+    const TBookmarkStr last = f.query->GetBookmarkStr();  // the farthest from the first record
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.query->Close();
+        f.query->Open();
+        benchmark::DoNotOptimize(f.query->GetRecordCount());
+        state.ResumeTiming();
+        f.query->GotoBookmark(last);
+    }
+}
+BENCHMARK(BM_FirstBookmarkAfterResort)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // Resident memory an open result adds, per row of the result.
 void BM_MemoryPerRow(benchmark::State& state, const char* sql) {

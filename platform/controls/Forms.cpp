@@ -1,7 +1,8 @@
 // Forms, the application loop and the hint machinery.
 //
 // Loop:   Run → HandleMessage → ProcessMessage (PeekMessage → IsHintMsg → DispatchMessage)
-//                             → Idle (PaintPendingWindows, FreeDeviceContexts, OnIdle, wait)
+//                             → Idle (PaintPendingWindows, FreeDeviceContexts, OnIdle, idle work
+//                               slices (TIdleWork), wait unless idle work is left)
 //         ProcessMessages: display events, then messages, timers and paints until quiet
 // Hints:  WM_MOUSEMOVE → HintMouseMessage → CM_HINTSHOWPAUSE → hint timer (pause)
 //           → ActivateHint → CM_HINTSHOW(THintInfo) → CalcHintRect → ActivateHintData
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/classes/IdleWork.h"
 #include "platform/controls/DisplayServer.h"
 #include "platform/controls/WindowData.h"
 #include "platform/graphics/GdiUtils.h"
@@ -675,6 +677,7 @@ void TApplication::Idle() {
     for (int i = 0; i < Screen->GetFormCount(); ++i)
         if (Screen->GetForm(i)->GetVisible()) Screen->GetForm(i)->UpdateActions();
     if (OnIdle) OnIdle(this);
+    TIdleWork::RunSlices();
 }
 
 void TApplication::HandleMessage() {
@@ -686,7 +689,8 @@ void TApplication::HandleMessage() {
         CheckTimers();
         wait = QueuedMessageCount() == 0 && !HasPendingPaint();
     });
-    if (wait && DisplayServer() && !FTerminated) DisplayServer()->ProcessEvents(true);
+    // Idle work left: look at the display's events without sleeping, then carry on with it.
+    if (wait && DisplayServer() && !FTerminated) DisplayServer()->ProcessEvents(!TIdleWork::Pending());
 }
 
 int TApplication::Run() {

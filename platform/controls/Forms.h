@@ -365,7 +365,7 @@ public:
     const String& GetLastDialogText() const { return FLastDialogText; }
 
     // What the loop does when no message waits: paints, frees device contexts, updates the
-    // actions of the visible forms, raises OnIdle.
+    // actions of the visible forms, raises OnIdle, runs a slice of each idle task (TIdleWork).
     void Idle();
 
     // Help: raises OnHelp and answers what it answered (false without one). F1 asks for the

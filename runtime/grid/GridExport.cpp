@@ -83,9 +83,11 @@ void ForEachRecord(TVeskCustomDBGrid* Grid, bool All, F&& Row) {
         return;
     }
     TRecordWalk walk(ds);
-    if (All) {
+    // Every record selected: the walk over all of them, less the ones left out.
+    if (All || selected->GetSelectsEverything()) {
+        int index;
         for (ds->First(); !ds->GetEOF(); ds->Next())
-            if (!Row()) return;
+            if ((All || selected->Find(ds->GetBookmarkStr(), index)) && !Row()) return;
         return;
     }
     for (int i = 0; i < selected->GetCount(); ++i) {

@@ -235,6 +235,7 @@ void TVeskCustomDBGrid::SetColumnAttributes() {
 
 // --- records --------------------------------------------------------------------------------
 void TVeskCustomDBGrid::DataChanged() {
+    FState->Owned.FBookmarks->DataSetChanged(GetDataLink()->GetDataSet(), true);
     if (!HandleAllocated()) return;
     if (WheelShiftedRows()) {
         // The records moved under a current row that stays where it is, and as many are buffered
@@ -276,6 +277,7 @@ void TVeskCustomDBGrid::RecordChanged(TField* Field) {
 }
 
 void TVeskCustomDBGrid::EditingChanged() {
+    FState->Owned.FBookmarks->DataSetChanged(GetDataLink()->GetDataSet(), false);
     if (FState->Frame.FOptions.Contains(dgIndicator)) InvalidateCell(0, FState->Rows.FActiveIndicatorRow);
 }
 

@@ -1,7 +1,8 @@
 // The grid's multi-selection: single rows, ranges to the anchor, all rows, and the event.
 //
 // Ranges: SelectRows/UnselectRows/InvertRows walk from the current record to the anchor inside
-// DisablePosition … EnablePosition(false). Whole dataset: SelectAll, InvertAll.
+// DisablePosition … EnablePosition(false). Whole dataset: SelectAll (a dataset that counts its
+// records is selected as a whole, see TVeskBookmarkList), InvertAll.
 
 #include "platform/rtl/ScopeExit.h"
 #include "runtime/grid/VeskBookmarkList.h"
@@ -35,30 +36,22 @@ int TVeskCustomDBGrid::CompareRows() const {
 }
 
 void TVeskCustomDBGrid::SelectRow() {
-    const String b = CurrentBookmark(GetDataLink());
-    int index;
-    if (b.empty() || FState->Owned.FBookmarks->Find(b, index)) return;
-    FState->Owned.FBookmarks->InsertAt(index, b);
-    SelectionChanged(saSelect);
+    if (FState->Owned.FBookmarks->Select(CurrentBookmark(GetDataLink()))) SelectionChanged(saSelect);
 }
 
 void TVeskCustomDBGrid::UnselectRow() {
-    const String b = CurrentBookmark(GetDataLink());
-    int index;
-    if (b.empty() || !FState->Owned.FBookmarks->Find(b, index)) return;
-    FState->Owned.FBookmarks->DeleteAt(index);
-    SelectionChanged(saUnselect);
+    if (FState->Owned.FBookmarks->Unselect(CurrentBookmark(GetDataLink()))) SelectionChanged(saUnselect);
 }
 
 void TVeskCustomDBGrid::InvertRow() {
     const String b = CurrentBookmark(GetDataLink());
-    if (b.empty()) return;
     int index;
+    if (b.empty()) return;
     if (FState->Owned.FBookmarks->Find(b, index)) {
-        FState->Owned.FBookmarks->DeleteAt(index);
+        FState->Owned.FBookmarks->Unselect(b);
         SelectionChanged(saUnselect);
     } else {
-        FState->Owned.FBookmarks->InsertAt(index, b);
+        FState->Owned.FBookmarks->Select(b);
         SelectionChanged(saSelect);
     }
 }
@@ -93,13 +86,23 @@ void TVeskCustomDBGrid::SelectAll() {
     TDataSet* ds = GetDataLink()->GetDataSet();
     ds->CheckBrowseMode();
     const String current = ds->GetBookmarkStr();
-    {
+    TVeskBookmarkList* marks = FState->Owned.FBookmarks.get();
+    // A dataset that knows its records by number is selected as a whole, without a bookmark
+    // a record; the events are raised all the same, one a record.
+    const int count = ds->IsUniDirectional() ? -1 : ds->GetRecordCount();
+    if (count >= 0 && ds->IsSequenced()) {
+        marks->ClearSilently();
+        SelectionChanged(saClear);
+        marks->SelectEverything(count);
+        for (int i = 0; i < count; ++i) SelectionChanged(saSelect);
+        Invalidate();
+    } else {
         TPositionGuard position(this);
-        FState->Owned.FBookmarks->ClearSilently();
+        marks->ClearSilently();
         SelectionChanged(saClear);
         ds->First();
         while (!ds->GetEOF()) {
-            FState->Owned.FBookmarks->Append(ds->GetBookmarkStr());
+            marks->Append(ds->GetBookmarkStr());
             SelectionChanged(saSelect);
             ds->Next();
         }
@@ -111,6 +114,7 @@ void TVeskCustomDBGrid::InvertAll() {
     if (!GetDataLink()->GetActive()) return;
     TDataSet* ds = GetDataLink()->GetDataSet();
     ds->CheckBrowseMode();
+    FState->Owned.FBookmarks->WriteOut();
     TPositionGuard position(this);
     ds->First();
     while (!ds->GetEOF()) {

@@ -1,8 +1,13 @@
 // The bookmark list of the selected rows.
 //
 // Find (cache → binary search by CompareBookmarks) → insert or delete at the index found.
+// A selection of everything: SelectEverything keeps a count and the records left out; Select and
+//   Unselect take a record out of that list or put it in; WriteOut (for Items, IndexOf, Delete)
+//   walks the dataset once and turns the selection into bookmarks.
 
 #include "runtime/grid/VeskBookmarkList.h"
+
+#include <vector>
 
 #include "platform/rtl/ResStrings.h"
 #include "platform/rtl/ScopeExit.h"
@@ -25,9 +30,19 @@ void TVeskBookmarkList::StringsChanged(TObject*) {
     FCacheIndex = -1;
 }
 
-void TVeskBookmarkList::Clear() {
-    if (FList.GetCount() == 0) return;
+void TVeskBookmarkList::ClearSilently() {
+    FAll = false;
+    FAllCount = 0;
+    FCountBeforeInsert = -1;
     FList.Clear();
+    StringsChanged(nullptr);
+}
+
+void TVeskBookmarkList::Clear() {
+    const bool had = GetCount() > 0;
+    if (!had && !FAll && FList.GetCount() == 0) return;
+    ClearSilently();
+    if (!had) return;
     FGrid->SelectionChanged(saClear);
     if (!FGrid->GetComponentState().Contains(csDestroying)) FGrid->Invalidate();
 }
@@ -50,19 +65,12 @@ bool TVeskBookmarkList::GetCurrentRowSelected() {
 void TVeskBookmarkList::SetCurrentRowSelected(bool Value) {
     const String b = CurrentRow();
     if (b.empty()) return;
-    int index;
-    if (Find(b, index) == Value) return;
-    if (Value) {
-        FList.Insert(index, b);
-        FGrid->SelectionChanged(saSelect);
-    } else {
-        FList.Delete(index);
-        FGrid->SelectionChanged(saUnselect);
-    }
+    if (Value ? !Select(b) : !Unselect(b)) return;
+    FGrid->SelectionChanged(Value ? saSelect : saUnselect);
     FGrid->InvalidateRow(FGrid->GetRow());
 }
 
-bool TVeskBookmarkList::Find(const String& Item, int& Index) {
+bool TVeskBookmarkList::FindInList(const String& Item, int& Index) {
     if (Item == FCacheItem && FCacheIndex >= 0) {
         Index = FCacheIndex;
         return FCacheFound;
@@ -89,9 +97,46 @@ bool TVeskBookmarkList::Find(const String& Item, int& Index) {
     return found;
 }
 
+bool TVeskBookmarkList::Find(const String& Item, int& Index) {
+    const bool listed = FindInList(Item, Index);
+    return FAll ? !listed : listed;
+}
+
 int TVeskBookmarkList::IndexOf(const String& Item) {
+    WriteOut();
     int index;
     return Find(Item, index) ? index : -1;
+}
+
+String TVeskBookmarkList::GetItem(int Index) {
+    WriteOut();
+    return FList.Get(Index);
+}
+
+bool TVeskBookmarkList::Select(const String& Item) {
+    if (Item.empty()) return false;
+    int index;
+    const bool listed = FindInList(Item, index);
+    if (listed != FAll) return false;  // already selected
+    if (FAll) FList.Delete(index);
+    else FList.Insert(index, Item);
+    return true;
+}
+
+bool TVeskBookmarkList::Unselect(const String& Item) {
+    if (Item.empty()) return false;
+    int index;
+    const bool listed = FindInList(Item, index);
+    if (listed == FAll) return false;  // not selected
+    if (FAll) FList.Insert(index, Item);
+    else FList.Delete(index);
+    return true;
+}
+
+void TVeskBookmarkList::SelectEverything(int Count) {
+    ClearSilently();
+    FAll = true;
+    FAllCount = Count;
 }
 
 void TVeskBookmarkList::LinkActive(bool Value) {
@@ -107,9 +152,48 @@ TDataSet* SelectionDataSet(TVeskCustomDBGrid* Grid) {
 }
 }  // namespace
 
+void TVeskBookmarkList::WriteOut() {
+    if (!FAll) return;
+    TDataSet* ds = SelectionDataSet(FGrid);
+    std::vector<String> selected;
+    if (ds && ds->GetActive()) {
+        ds->CheckBrowseMode();
+        TPositionGuard position(FGrid);
+        for (ds->First(); !ds->GetEOF(); ds->Next()) {
+            const String b = ds->GetBookmarkStr();
+            int index;
+            if (!FindInList(b, index)) selected.push_back(b);
+        }
+    }
+    ClearSilently();
+    for (const String& b : selected) FList.Add(b);
+}
+
+void TVeskBookmarkList::DataSetChanged(TDataSet* DataSet, bool Resynced) {
+    if (!FAll || !DataSet || !DataSet->GetActive()) {
+        FCountBeforeInsert = -1;
+        return;
+    }
+    if (DataSet->GetState() == dsInsert) {
+        if (FCountBeforeInsert < 0) FCountBeforeInsert = DataSet->GetRecordCount();
+        return;
+    }
+    if (FCountBeforeInsert < 0 || !Resynced || DataSet->GetState() != dsBrowse) return;
+    // Posted: the new record is the current one once the dataset shows it.
+    const bool posted = DataSet->GetRecordCount() == FCountBeforeInsert + 1;
+    FCountBeforeInsert = -1;
+    if (!posted) return;
+    const String b = DataSet->GetBookmarkStr();
+    int index;
+    if (b.empty() || FindInList(b, index)) return;
+    FList.Insert(index, b);
+    ++FAllCount;
+}
+
 void TVeskBookmarkList::Delete() {
     TDataSet* ds = SelectionDataSet(FGrid);
     if (!ds) return;
+    WriteOut();
     bool started = false;
     ScopeExit reported([&] {
         if (started) FGrid->SelectionChanged(saDelete);
@@ -135,11 +219,18 @@ bool TVeskBookmarkList::Refresh() {
         }
     });
     ds->CheckBrowseMode();
+    const int before = GetCount();
     for (int i = FList.GetCount() - 1; i >= 0; --i) {
         if (!ds->BookmarkValid(FList.Get(i))) {
             FList.Delete(i);
             removed = true;
         }
+    }
+    if (FAll) {
+        // Everything selected: the records there are now, less the ones still left out.
+        const int count = ds->GetActive() ? ds->GetRecordCount() : 0;
+        FAllCount = std::max(count, FList.GetCount());
+        removed = GetCount() < before;
     }
     return removed;
 }

@@ -17,7 +17,9 @@ int64_t TKeyedDataSet::KeyOf(const TBookmarkStr& Bookmark) {
 }
 
 TGetResult TKeyedDataSet::StepCursor(TRecordBuffer& Buffer, TGetMode GetMode) {
-    const int64_t n = RowCount();
+    // Passing the keys read so far reads the rest.
+    const int64_t loaded = LoadedRowCount();
+    const int64_t n = GetMode == gmNext && FCursor + 1 >= loaded ? RowCount() : loaded;
     switch (GetMode) {
         case gmNext:
             if (FCursor < n) ++FCursor;
@@ -46,7 +48,7 @@ TGetResult TKeyedDataSet::StepCursor(TRecordBuffer& Buffer, TGetMode GetMode) {
 void TKeyedDataSet::InternalSetToRecord(TRecordBuffer& Buffer) {
     // The position the record was read at is still right unless the keys changed since.
     const int64_t hint = Buffer.RecordHint;
-    if (Buffer.BookmarkFlag == bfCurrent && hint >= 0 && hint < RowCount() && KeyAt(hint) == KeyOf(Buffer.Bookmark)) {
+    if (Buffer.BookmarkFlag == bfCurrent && hint >= 0 && hint < LoadedRowCount() && KeyAt(hint) == KeyOf(Buffer.Bookmark)) {
         FCursor = hint;
         return;
     }

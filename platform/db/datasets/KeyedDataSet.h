@@ -18,7 +18,8 @@ public:
     int GetRecNo() const override;
     void SetRecNo(int Value) override;
     int GetRecordCount() const override;
-    bool IsSequenced() const override { return true; }
+    // False while the result's keys are read in part (the rest comes when it is needed).
+    bool IsSequenced() const override { return KeysComplete(); }
     int CompareBookmarks(const TBookmarkStr& Bookmark1, const TBookmarkStr& Bookmark2) const override;
     bool BookmarkValid(const TBookmarkStr& Bookmark) const override;
     void InternalGotoBookmark(const TBookmarkStr& Bookmark) override;
@@ -32,6 +33,10 @@ protected:
     virtual int64_t RowCount() const = 0;
     virtual int64_t KeyAt(int64_t Position) const = 0;
     virtual int64_t PositionOfKey(int64_t Key, int64_t Hint) const = 0;
+    // Rows whose keys are known without reading further (RowCount reads the rest first), and
+    // whether that is all of them.
+    virtual int64_t LoadedRowCount() const { return RowCount(); }
+    virtual bool KeysComplete() const { return true; }
 
     // Moves the cursor one step for GetRecord: grOK with the record's bookmark and position in
     // Buffer, or grBOF / grEOF / grError when there is no record to read there.

@@ -5,7 +5,9 @@
 //   to hold the result:
 //   OpenKeySet  every column is a column of one table with a one-column integer primary key
 //               that the result holds: the keys in result order, streamed by COPY (or read
-//               in one binary result when the statement has parameters); unique keys only;
+//               in one binary result when the statement has parameters); unique keys only. A
+//               query of that one table alone reads its first keys only; CompleteKeys reads
+//               the rest when something needs it (RowCount, a key beyond them, an edit);
 //   OpenCursor  anything else (or keys that repeat): BEGIN READ ONLY; DECLARE … SCROLL
 //               CURSOR; MOVE FORWARD ALL counts the rows.
 // GetRecord → move the position → the block cache, or ReadBlock (key set: one SELECT … WHERE
@@ -21,15 +23,20 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <numeric>
+#include <chrono>
 #include <optional>
+#include <thread>
 
+#include "platform/classes/IdleWork.h"
 #include "platform/db/DBConsts.h"
 #include "platform/db/SqlLexer.h"
+#include "platform/db/datasets/KeyPositions.h"
 #include "platform/rtl/ResStrings.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
@@ -324,6 +331,25 @@ using TRowTexts = std::vector<std::optional<String>>;
 
 }  // namespace
 
+// The rest of a key set read in a thread of its own, on a connection of its own, while the
+// program is idle; the dataset takes the keys once Done is set, or cancels and joins.
+struct TPgKeyReader {
+    PGconn* Conn = nullptr;
+    String Sql;
+    TParamValues Params;
+    std::vector<int64_t> Keys;
+    bool Ok = false;
+    int64_t Edits = 0;  // the dataset's edits when the read started
+    std::atomic<bool> Done{false};
+    std::thread Thread;
+
+    TPgKeyReader() = default;
+    TPgKeyReader(const TPgKeyReader&) = delete;
+    TPgKeyReader& operator=(const TPgKeyReader&) = delete;
+    ~TPgKeyReader();
+    void Run();
+};
+
 struct TPgQuery::TImpl {
     enum TMode { mNone, mKeySet, mCursor };
 
@@ -339,9 +365,7 @@ struct TPgQuery::TImpl {
 
     // Key set
     std::vector<int64_t> Keys;
-    std::vector<uint32_t> ByKey;  // positions sorted by key, when Keys is not sorted
-    bool KeysSorted = true;
-    bool ByKeyValid = false;
+    TKeyPositions Positions;      // where a key stands in Keys
     String Table;                 // "schema"."table"
     std::vector<String> Columns;  // the table column of each result column
     std::vector<String> ResultNames;  // each result column's own name
@@ -353,6 +377,16 @@ struct TPgQuery::TImpl {
     int Serial = 0;  // names this query's cursor and statements apart from other queries'
 
     std::vector<String> ParamNames;  // by number, as RewriteParams found them
+
+    // A result over one table alone opens on its first kFirstKeys keys; the rest is read when
+    // something needs it (the count, the last record, a bookmark beyond them, an edit).
+    static constexpr size_t kFirstKeys = 4096;
+    bool KeysPartial = false;
+    String KeySql;
+    std::unique_ptr<TPgKeyReader> Reader;
+    uint64_t IdleTask = 0;
+    int ReaderStarts = 0;
+    int64_t Edits = 0;  // rows this query wrote
 
     // The block read last: rows from CacheFirst on.
     struct TCachedRow {
@@ -372,38 +406,17 @@ struct TPgQuery::TImpl {
 
     int64_t IndexOfKey(int64_t key) {
         if (Mode == mCursor) return key >= 0 && key < Count ? key : -1;
-        if (KeysSorted) {
-            auto it = std::lower_bound(Keys.begin(), Keys.end(), key);
-            return it != Keys.end() && *it == key ? it - Keys.begin() : -1;
-        }
-        BuildByKey();
-        auto it = std::lower_bound(ByKey.begin(), ByKey.end(), key, [this](uint32_t p, int64_t k) { return Keys[p] < k; });
-        return it != ByKey.end() && Keys[*it] == key ? static_cast<int64_t>(*it) : -1;
+        return Positions.Find(Keys, key, -1);
     }
     int64_t IndexOfKey(int64_t key, int64_t hint) {
         if (hint >= 0 && hint < Count && KeyAt(hint) == key) return hint;
         return IndexOfKey(key);
     }
-    void BuildByKey() {
-        if (ByKeyValid) return;
-        ByKey.resize(Keys.size());
-        std::iota(ByKey.begin(), ByKey.end(), 0u);
-        std::sort(ByKey.begin(), ByKey.end(), [this](uint32_t a, uint32_t b) { return Keys[a] < Keys[b]; });
-        ByKeyValid = true;
-    }
-    bool KeysUnique() {
-        if (KeysSorted) return std::adjacent_find(Keys.begin(), Keys.end()) == Keys.end();
-        BuildByKey();
-        return std::adjacent_find(ByKey.begin(), ByKey.end(), [this](uint32_t a, uint32_t b) { return Keys[a] == Keys[b]; }) ==
-               ByKey.end();
-    }
+    bool KeysUnique() { return Positions.Unique(Keys); }
     void KeysChanged() {
         DropCache();
         Count = static_cast<int64_t>(Keys.size());
-        ByKeyValid = false;
-        ByKey.clear();
-        ByKey.shrink_to_fit();
-        KeysSorted = std::is_sorted(Keys.begin(), Keys.end());
+        Positions.Reset(Keys);
     }
 };
 
@@ -511,37 +524,47 @@ void TPgQuery::CheckConnectionString() const {
         DatabaseError("The connection string holds a password; give it in PGPASSWORD or the password file instead");
 }
 
-void TPgQuery::Connect() {
-    TImpl& m = *FImpl;
-    if (m.Conn && PQstatus(m.Conn) == CONNECTION_OK) return;
-    Disconnect();  // a lost connection is opened afresh
-    CheckConnectionString();
-    // The connection string (keywords or a URI) first, the separate properties over it; a server
-    // that does not answer must not hang the program.
-    const String port = FPort > 0 ? IntToStr(FPort) : String();
-    std::vector<const char*> keys{"dbname"}, values{FConnectionString.c_str()};
+namespace {
+// A connection by a connection string with the separate properties over it; a server that does
+// not answer must not hang the program. Nil with Error set when it fails.
+PGconn* ConnectTo(const String& ConnInfo, const String& Host, int Port, const String& DatabaseName, const String& UserName,
+                  String& Error) {
+    const String port = Port > 0 ? IntToStr(Port) : String();
+    std::vector<const char*> keys{"dbname"}, values{ConnInfo.c_str()};
     auto add = [&](const char* key, const String& value) {
         if (value.empty()) return;
         keys.push_back(key);
         values.push_back(value.c_str());
     };
-    add("host", FHost);
+    add("host", Host);
     add("port", port);
-    add("dbname", FDatabaseName);
-    add("user", FUserName);
+    add("dbname", DatabaseName);
+    add("user", UserName);
     static const String kConnectTimeout = "10";
-    if (FConnectionString.find("connect_timeout") == String::npos) add("connect_timeout", kConnectTimeout);
+    if (ConnInfo.find("connect_timeout") == String::npos) add("connect_timeout", kConnectTimeout);
     keys.push_back(nullptr);
     values.push_back(nullptr);
     PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 1);
     if (!conn || PQstatus(conn) != CONNECTION_OK) {
-        const String msg = conn ? ServerMessage(conn, nullptr) : String("out of memory");
+        Error = conn ? ServerMessage(conn, nullptr) : String("out of memory");
         PQfinish(conn);
-        DatabaseError("Cannot connect to the database server: " + msg);
+        return nullptr;
     }
     // Dates and numbers the way the parser here reads them, text in UTF-8.
     PGresult* r = PQexec(conn, "SET DateStyle = 'ISO, YMD'; SET client_encoding = 'UTF8'; SET IntervalStyle = 'iso_8601'");
     PQclear(r);
+    return conn;
+}
+}  // namespace
+
+void TPgQuery::Connect() {
+    TImpl& m = *FImpl;
+    if (m.Conn && PQstatus(m.Conn) == CONNECTION_OK) return;
+    Disconnect();  // a lost connection is opened afresh
+    CheckConnectionString();
+    String error;
+    PGconn* conn = ConnectTo(FConnectionString, FHost, FPort, FDatabaseName, FUserName, error);
+    if (!conn) DatabaseError("Cannot connect to the database server: " + error);
     m.Conn = conn;
 }
 
@@ -560,6 +583,7 @@ void CancelRunning(PGconn* Conn) {
 
 void TPgQuery::Disconnect() {
     TImpl& m = *FImpl;
+    StopIdleRead();
     if (!m.Conn) return;
     CancelRunning(m.Conn);
     PQfinish(m.Conn);
@@ -680,45 +704,113 @@ TParamValues BindParams(TParams* params, const std::vector<String>& names) {
 
 }  // namespace
 
-void TPgQuery::OpenKeySet(const String& Sql) {
-    TImpl& m = *FImpl;
-    const TParamValues params = BindParams(FParams.get(), m.ParamNames);
-    const String keySql = "SELECT q." + QuoteIdent(m.ResultNames[m.KeyColumn]) + " FROM (" + Sql + ") AS q";
-    m.Keys.clear();
-    if (params.Texts.empty()) {
-        // COPY streams the keys a row at a time: no result holding a million rows.
-        const String copy = "COPY (" + keySql + ") TO STDOUT";
-        Checked(m.Conn, PQexec(m.Conn, copy.c_str()), PGRES_COPY_OUT, PGRES_COPY_OUT);
+namespace {
+
+// The keys a key query returns, in its order: streamed by COPY without parameters (no result
+// holding a million rows), else one binary result.
+std::vector<int64_t> ReadKeys(PGconn* Conn, const String& KeySql, const TParamValues& Params) {
+    std::vector<int64_t> keys;
+    if (Params.Texts.empty()) {
+        const String copy = "COPY (" + KeySql + ") TO STDOUT";
+        Checked(Conn, PQexec(Conn, copy.c_str()), PGRES_COPY_OUT, PGRES_COPY_OUT);
         char* line = nullptr;
         int len;
         bool bad = false;
-        while ((len = PQgetCopyData(m.Conn, &line, 0)) > 0) {
+        while ((len = PQgetCopyData(Conn, &line, 0)) > 0) {
             int64_t v = 0;
             const int n = line[len - 1] == '\n' ? len - 1 : len;
             auto [end, ec] = std::from_chars(line, line + n, v);
             if (ec != std::errc() || end != line + n) bad = true;  // a NULL key ("\\N")
-            m.Keys.push_back(v);
+            keys.push_back(v);
             PQfreemem(line);
         }
-        TResult done(PQgetResult(m.Conn));
-        while (PGresult* rest = PQgetResult(m.Conn)) PQclear(rest);
-        if (len != -1 || !done.R || PQresultStatus(done.R) != PGRES_COMMAND_OK) RaiseServerError(m.Conn, done.R);
+        TResult done(PQgetResult(Conn));
+        while (PGresult* rest = PQgetResult(Conn)) PQclear(rest);
+        if (len != -1 || !done.R || PQresultStatus(done.R) != PGRES_COMMAND_OK) RaiseServerError(Conn, done.R);
         if (bad) throw EDatabaseError("A key of the result is empty");
     } else {
-        TResult keys = Exec(m.Conn, keySql, params, 1);
-        const int rows = keys.Rows();
-        m.Keys.reserve(static_cast<size_t>(rows));
-        const Oid type = PQftype(keys.R, 0);
-        for (int r = 0; r < rows; ++r) {
-            if (keys.IsNull(r, 0)) throw EDatabaseError("A key of the result is empty");
-            const auto* b = reinterpret_cast<const unsigned char*>(PQgetvalue(keys.R, r, 0));
+        TResult r = Exec(Conn, KeySql, Params, 1);
+        const int rows = r.Rows();
+        keys.reserve(static_cast<size_t>(rows));
+        const Oid type = PQftype(r.R, 0);
+        for (int i = 0; i < rows; ++i) {
+            if (r.IsNull(i, 0)) throw EDatabaseError("A key of the result is empty");
+            const auto* b = reinterpret_cast<const unsigned char*>(PQgetvalue(r.R, i, 0));
             const int bytes = type == kInt8 ? 8 : type == kInt4 ? 4 : 2;
             uint64_t u = 0;
             for (int k = 0; k < bytes; ++k) u = (u << 8) | b[k];
             // Sign-extend the big-endian integer to 64 bits.
             const int shift = 64 - 8 * bytes;
-            m.Keys.push_back(static_cast<int64_t>(u << shift) >> shift);
+            keys.push_back(static_cast<int64_t>(u << shift) >> shift);
         }
+    }
+    return keys;
+}
+
+// True for "SELECT … FROM one_table [alias] [WHERE …] [ORDER BY …] [LIMIT …]" with nothing that
+// could repeat a row (no join, second table, set operation or grouping): its keys are unique
+// without looking at all of them.
+bool OneTableAlone(const String& Sql) {
+    const std::vector<sql::TToken> t = sql::Tokenize(Sql).Items;
+    if (t.empty() || t[0].Text != "SELECT") return false;
+    bool inFrom = false;
+    int fromWords = 0;
+    for (const sql::TToken& k : t) {
+        if (k.Depth != 0) continue;
+        for (const char* w : {"JOIN", "UNION", "INTERSECT", "EXCEPT", "GROUP", "HAVING", "WINDOW", "LATERAL", "ONLY", "VALUES", "WITH"})
+            if (k.Is(w)) return false;
+        if (k.Is("FROM")) {
+            if (inFrom || fromWords) return false;
+            inFrom = true;
+        } else if (inFrom && (k.Is("WHERE") || k.Is("ORDER") || k.Is("LIMIT") || k.Is("OFFSET") || k.Is("FOR"))) {
+            inFrom = false;
+        } else if (inFrom) {
+            if (k.Kind == sql::TTokenKind::Punct && k.Text != ".") return false;  // a second table, a call
+            ++fromWords;
+        }
+    }
+    return fromWords > 0 && fromWords <= 4;  // name, schema . name, with an alias (AS alias)
+}
+
+}  // namespace
+
+TPgKeyReader::~TPgKeyReader() {
+    if (Thread.joinable()) {
+        if (PGcancel* c = PQgetCancel(Conn)) {
+            char buf[256];
+            PQcancel(c, buf, sizeof buf);
+            PQfreeCancel(c);
+        }
+        Thread.join();
+    }
+    if (Conn) PQfinish(Conn);
+}
+
+void TPgKeyReader::Run() {
+    try {
+        Keys = ReadKeys(Conn, Sql, Params);
+        Ok = true;
+    } catch (...) {
+        Ok = false;  // cancelled or failed: the keys are read on demand instead
+    }
+    Done.store(true, std::memory_order_release);
+}
+
+void TPgQuery::OpenKeySet(const String& Sql) {
+    TImpl& m = *FImpl;
+    const TParamValues params = BindParams(FParams.get(), m.ParamNames);
+    const String keySql = "SELECT q." + QuoteIdent(m.ResultNames[m.KeyColumn]) + " FROM (" + Sql + ") AS q";
+    m.Keys.clear();
+    m.KeysPartial = false;
+    m.KeySql.clear();
+    if (OneTableAlone(Sql)) {
+        m.KeySql = keySql;
+        m.Keys = ReadKeys(m.Conn, keySql + " LIMIT " + IntToStr(static_cast<int64_t>(TImpl::kFirstKeys) + 1), params);
+        m.KeysPartial = m.Keys.size() > TImpl::kFirstKeys;
+        m.ReaderStarts = 0;
+        if (m.KeysPartial && !m.IdleTask) m.IdleTask = TIdleWork::Add([this] { return IdleSlice(); });
+    } else {
+        m.Keys = ReadKeys(m.Conn, keySql, params);
     }
     m.Keys.shrink_to_fit();
     m.Mode = TImpl::mKeySet;
@@ -781,12 +873,14 @@ void TPgQuery::OpenCursor(const String& Sql) {
 
 void TPgQuery::InternalClose() {
     TImpl& m = *FImpl;
+    StopIdleRead();
     if (m.Conn && PQstatus(m.Conn) == CONNECTION_OK) {
         CancelRunning(m.Conn);
         // Ends the cursor's transaction (and so the cursor).
         if (!m.CursorName.empty() && PQtransactionStatus(m.Conn) != PQTRANS_IDLE) PQclear(PQexec(m.Conn, "ROLLBACK"));
     }
     m.CursorName.clear();
+    m.KeysPartial = false;
     m.Keys.clear();
     m.Keys.shrink_to_fit();
     m.KeysChanged();
@@ -898,9 +992,104 @@ bool TPgQuery::ReadBlock(int64_t Position, bool Forward) {
     return true;
 }
 
-int64_t TPgQuery::RowCount() const { return FImpl->RowCount(); }
+void TPgQuery::CompleteKeys() {
+    TImpl& m = *FImpl;
+    if (!m.KeysPartial) return;
+    const int64_t at = FCursor >= 0 && FCursor < m.RowCount() ? m.KeyAt(FCursor) : -1;
+    // Needed now: a read already under way is waited for (it is further on than a new one).
+    if (m.Reader) {
+        std::unique_ptr<TPgKeyReader> r = std::move(m.Reader);
+        r->Thread.join();
+        if (r->Ok && r->Edits == m.Edits) {
+            StopIdleRead();
+            m.Keys = std::move(r->Keys);
+            KeysFound(at);
+            return;
+        }
+    }
+    StopIdleRead();
+    Connect();
+    m.Keys = ReadKeys(m.Conn, m.KeySql, BindParams(FParams.get(), m.ParamNames));
+    KeysFound(at);
+}
+
+void TPgQuery::KeysFound(int64_t At) {
+    TImpl& m = *FImpl;
+    m.KeysPartial = false;
+    m.Keys.shrink_to_fit();
+    m.KeysChanged();
+    // What changed between the two reads: the cursor stays on its record when it is still there.
+    if (At >= 0 && (FCursor >= m.RowCount() || m.KeyAt(FCursor) != At)) {
+        const int64_t i = m.IndexOfKey(At);
+        FCursor = i >= 0 ? i : std::min(FCursor, m.RowCount());
+    }
+}
+
+void TPgQuery::StopIdleRead() {
+    TImpl& m = *FImpl;
+    m.Reader.reset();
+    if (m.IdleTask) TIdleWork::Remove(m.IdleTask);
+    m.IdleTask = 0;
+}
+
+// One idle slice: start the read, look whether it is done, take it and tell the controls.
+bool TPgQuery::IdleSlice() {
+    TImpl& m = *FImpl;
+    if (!m.KeysPartial || m.Mode != TImpl::mKeySet || !m.Conn) {
+        m.Reader.reset();
+        m.IdleTask = 0;
+        return false;
+    }
+    if (!m.Reader) {
+        String error;
+        auto r = std::make_unique<TPgKeyReader>();
+        if (m.ReaderStarts++ < 3) {
+            try {
+                r->Params = BindParams(FParams.get(), m.ParamNames);
+                r->Conn = ConnectTo(FConnectionString, FHost, FPort, FDatabaseName, FUserName, error);
+            } catch (const Exception&) {
+                r->Conn = nullptr;
+            }
+        }
+        if (!r->Conn) {
+            m.IdleTask = 0;  // stays read on demand
+            return false;
+        }
+        r->Sql = m.KeySql;
+        r->Edits = m.Edits;
+        TPgKeyReader* reader = r.get();
+        r->Thread = std::thread([reader] { reader->Run(); });
+        m.Reader = std::move(r);
+        return true;
+    }
+    if (!m.Reader->Done.load(std::memory_order_acquire)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // idle without spinning the display loop
+        return true;
+    }
+    if (!m.Reader->Ok || m.Reader->Edits != m.Edits) {
+        m.Reader.reset();
+        return true;  // written here meanwhile, or failed: read again
+    }
+    CompleteKeys();  // takes the reader's keys
+    DataEvent(deDataSetChange, 0);
+    return false;
+}
+
+// Reading the rest of the result changes what is known of it, not what it is: the const
+// questions may read it.
+int64_t TPgQuery::RowCount() const {
+    const_cast<TPgQuery*>(this)->CompleteKeys();
+    return FImpl->RowCount();
+}
+int64_t TPgQuery::LoadedRowCount() const { return FImpl->RowCount(); }
+bool TPgQuery::KeysComplete() const { return !FImpl->KeysPartial; }
 int64_t TPgQuery::KeyAt(int64_t Position) const { return FImpl->KeyAt(Position); }
-int64_t TPgQuery::PositionOfKey(int64_t Key, int64_t Hint) const { return FImpl->IndexOfKey(Key, Hint); }
+int64_t TPgQuery::PositionOfKey(int64_t Key, int64_t Hint) const {
+    const int64_t i = FImpl->IndexOfKey(Key, Hint);
+    if (i >= 0 || !FImpl->KeysPartial) return i;
+    const_cast<TPgQuery*>(this)->CompleteKeys();
+    return FImpl->IndexOfKey(Key, Hint);
+}
 
 void TPgQuery::InternalFirst() {
     FImpl->DropCache();
@@ -953,6 +1142,8 @@ void TPgQuery::InternalPost() {
     TImpl& m = *FImpl;
     if (m.Mode != TImpl::mKeySet) DatabaseError(m.ReadOnlyReason);
     Connect();
+    CompleteKeys();
+    ++m.Edits;
     TRecordBuffer* buf = GetActiveBuffer();
     const size_t cols = m.Columns.size();
     const String key = QuoteIdent(m.Columns[m.KeyColumn]);
@@ -1018,6 +1209,7 @@ void TPgQuery::InternalPost() {
 void TPgQuery::InternalDelete() {
     TImpl& m = *FImpl;
     if (m.Mode != TImpl::mKeySet) DatabaseError(m.ReadOnlyReason);
+    ++m.Edits;
     if (FCursor < 0 || FCursor >= m.RowCount()) DatabaseError(SRecordNotFound);
     Connect();
     const int64_t key = m.KeyAt(FCursor);
@@ -1044,7 +1236,7 @@ void TPgQuery::InternalRefresh() {
         TRestoreGuard<bool> refreshing(m.Refreshing, true);
         InternalOpen();
     }
-    const int64_t i = m.Mode == TImpl::mKeySet && oldMode == TImpl::mKeySet ? m.IndexOfKey(key) : oldCursor;
+    const int64_t i = m.Mode == TImpl::mKeySet && oldMode == TImpl::mKeySet ? PositionOfKey(key, -1) : oldCursor;
     FCursor = i >= 0 ? std::min(i, m.RowCount()) : std::min(oldCursor, m.RowCount());
 }
 
@@ -1060,7 +1252,7 @@ bool TPgQuery::Locate(const String& KeyFields, const Variant& KeyValues, TLocate
         } catch (const Exception&) {
             return false;
         }
-        const int64_t pos = m.IndexOfKey(key);
+        const int64_t pos = PositionOfKey(key, -1);
         if (pos < 0) return false;
         GoToPosition(pos);
         return true;
@@ -1072,6 +1264,7 @@ int TPgQuery::ExecSQL() { return ExecSQL(FSQL->GetText()); }
 
 int TPgQuery::ExecSQL(const String& Statement) {
     Connect();
+    ++FImpl->Edits;
     std::vector<String> names;
     const String sql = RewriteParams(Statement, names);
     if (!names.empty()) {

@@ -84,14 +84,23 @@ protected:
     int64_t RowCount() const override;
     int64_t KeyAt(int64_t Position) const override;
     int64_t PositionOfKey(int64_t Key, int64_t Hint) const override;
+    int64_t LoadedRowCount() const override;
+    bool KeysComplete() const override;
 
 private:
     struct TImpl;
     void Connect();
+    // At idle the rest of a key set read in part is read on a connection of its own.
+    bool IdleSlice();
     void CheckConnectionString() const;
     template <typename T>
     void ChangeConnection(T& Setting, const T& Value);
     void OpenKeySet(const String& Sql);
+    // Reads the keys of a result opened on its first ones (the cursor stays on its record).
+    void CompleteKeys();
+    // Keys now holds the whole result: the cursor stays on the record with key At.
+    void KeysFound(int64_t At);
+    void StopIdleRead();
     void OpenCursor(const String& Sql);
     bool ReadBlock(int64_t Position, bool Forward);
     void CheckRowWritten(const String& Command, int64_t Key);

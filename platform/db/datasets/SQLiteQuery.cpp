@@ -24,12 +24,17 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <numeric>
+#include <thread>
 
+#include "platform/classes/IdleWork.h"
 #include "platform/db/DBConsts.h"
 #include "platform/db/SqlLexer.h"
+#include "platform/db/datasets/KeyPositions.h"
 #include "platform/rtl/ResStrings.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
@@ -244,6 +249,17 @@ unsigned DataVersion(sqlite3* db, const String& schema) {
     return v;
 }
 
+// The data version as of now (a statement: it looks at the file), -1 when it cannot be asked.
+int64_t CurrentDataVersion(sqlite3* db, const String& schema) {
+    sqlite3_stmt* s = nullptr;
+    const String sql = "PRAGMA " + sql::QuoteName(schema.empty() ? String("main") : schema) + ".data_version";
+    int64_t v = -1;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        v = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+    return v;
+}
+
 // A bookmark is the rowid in decimal.
 int64_t KeyOf(const TBookmarkStr& bookmark) {
     int64_t v = -1;
@@ -339,10 +355,63 @@ void MarkRequired(sqlite3* db, const String& schema, const String& table, const 
 
 }  // namespace
 
+// The rest of a key set read in a thread of its own, on a read-only connection of its own, so
+// that the sort or the scan SQLite needs for it never holds up a frame. Its statements are
+// prepared and bound by the dataset's thread before the thread starts; the dataset takes the
+// result once Done is set, or interrupts and joins it.
+struct TKeyReader {
+    sqlite3* Db = nullptr;
+    TStmt Range;  // a whole table: count, min and max of its rowids
+    TStmt Keys;   // the row identities in result order
+    int KeyColumn = 0;
+    std::vector<int64_t> Result;
+    int64_t Count = 0, Min = 0, Max = 0;
+    bool Ok = false;
+    int64_t Changes = 0, Version = 0;  // the dataset's connection when the read started
+    std::atomic<bool> Done{false};
+    std::thread Thread;
+
+    TKeyReader() = default;
+    TKeyReader(const TKeyReader&) = delete;
+    TKeyReader& operator=(const TKeyReader&) = delete;
+    ~TKeyReader() {
+        if (Thread.joinable()) {
+            sqlite3_interrupt(Db);
+            Thread.join();
+        }
+        Range.Reset();
+        Keys.Reset();
+        if (Db) sqlite3_close_v2(Db);
+    }
+    void Run() {
+        Ok = true;
+        if (Range.S) {
+            Ok = sqlite3_step(Range.S) == SQLITE_ROW;
+            if (Ok) {
+                Count = sqlite3_column_int64(Range.S, 0);
+                Min = sqlite3_column_int64(Range.S, 1);
+                Max = sqlite3_column_int64(Range.S, 2);
+            }
+        }
+        // Without gaps the keys are not needed.
+        if (Ok && Keys.S && !(Range.S && (Count == 0 || Max - Min + 1 == Count))) {
+            int rc;
+            while ((rc = sqlite3_step(Keys.S)) == SQLITE_ROW) Result.push_back(sqlite3_column_int64(Keys.S, KeyColumn));
+            Ok = rc == SQLITE_DONE;
+        }
+        Range.Reset();
+        Keys.Reset();
+        Done.store(true, std::memory_order_release);
+    }
+};
+
 struct TSQLiteQuery::TImpl {
     enum TMode { mNone, mForward, mKeySet, mPositions };
 
     explicit TImpl(TSQLiteQuery* owner) : Owner(owner) {}
+    ~TImpl() { StopIdleRead(); }
+    TImpl(const TImpl&) = delete;
+    TImpl& operator=(const TImpl&) = delete;
     // The one way statements are prepared: Bind binds the query's parameters; a failure raises
     // SQLite's message, or, without Raise, answers false.
     bool Prepare(TStmt& Stmt, const String& Sql, bool Bind, bool Raise = true);
@@ -359,10 +428,8 @@ struct TSQLiteQuery::TImpl {
     TStmt Main;                      // forward mode: the query itself
     TStmt Fetch;                     // one row by rowid
     std::vector<int64_t> Keys;       // key set: rowids in result order
-    std::vector<uint32_t> ByKey;     // positions sorted by rowid, when Keys is not sorted
+    TKeyPositions Positions;         // where a rowid stands in Keys
     int KeySetPasses = 0;            // searches that passed over the whole key set
-    bool KeysSorted = true;
-    bool ByKeyValid = false;
     int64_t Count = 0;               // rows of the result (positions mode: the temp table)
     int64_t Cursor = -1;             // -1 before the first row, Count after the last
     String Table;                    // key set: the table, "schema"."table" quoted
@@ -413,6 +480,9 @@ struct TSQLiteQuery::TImpl {
     // edit) or the cursor passes the ones read. The statement is not kept open in between, so
     // that no read lock stays behind.
     static constexpr size_t kFirstKeys = 4096;
+    // A filtered or sorted result reads fewer first: the screen needs a few dozen, each one
+    // costs a step of SQLite's filter or sort, and the rest comes at idle.
+    static constexpr size_t kFirstFilteredKeys = 512;
     bool KeysPartial = false;
     bool WholePending = false;  // a whole table not counted yet: its count and range come with the rest
     String KeySql;
@@ -421,7 +491,25 @@ struct TSQLiteQuery::TImpl {
     // Reads the row identities of the result into Keys until Limit of them are there (0: all).
     void ReadKeys(size_t Limit);
     void CompleteKeys();
-    void FinishWholeTable();
+    void FinishWholeTable(std::vector<int64_t>* All = nullptr);
+    // Keys now holds the whole result: the cursor stays on the record at At (of Had read before).
+    void KeysFound(int64_t At, size_t Had);
+    int64_t CursorKey() const {
+        return Cursor >= 0 && Cursor < static_cast<int64_t>(Keys.size()) ? Keys[static_cast<size_t>(Cursor)] : -1;
+    }
+
+    // At idle the rest of a partly read key set is read by a TKeyReader; once it is there, one
+    // data event tells the controls (the scroll bar becomes proportional; the cursor stays).
+    std::unique_ptr<TKeyReader> Reader;
+    uint64_t IdleTask = 0;
+    int ReaderStarts = 0;
+    void ScheduleIdleRead();
+    void StopIdleRead();
+    bool IdleSlice();
+    bool StartReader();
+    // Waits for the reader and takes its keys unless something was written meanwhile; Tell:
+    // with the data event for the controls.
+    bool TakeReader(bool Tell);
 
     // Rows of the result (a key set is read whole first).
     int64_t RowCount() {
@@ -437,7 +525,7 @@ struct TSQLiteQuery::TImpl {
         if (Mode != mKeySet) return pos + 1;
         return Implicit ? Base + pos : Keys[static_cast<size_t>(pos)];
     }
-    bool Ascending() const { return Mode == mPositions || (Mode == mKeySet && (Implicit || KeysSorted)); }
+    bool Ascending() const { return Mode == mPositions || (Mode == mKeySet && (Implicit || Positions.GetSorted())); }
 
     void Materialize() {
         if (!Implicit) return;
@@ -461,18 +549,7 @@ struct TSQLiteQuery::TImpl {
             CompleteKeys();
         }
         if (Implicit) return key >= Base && key - Base < Count ? key - Base : -1;
-        if (KeysSorted) {
-            auto it = std::lower_bound(Keys.begin(), Keys.end(), key);
-            return it != Keys.end() && *it == key ? it - Keys.begin() : -1;
-        }
-        if (!ByKeyValid) {
-            ByKey.resize(Keys.size());
-            std::iota(ByKey.begin(), ByKey.end(), 0u);
-            std::sort(ByKey.begin(), ByKey.end(), [this](uint32_t a, uint32_t b) { return Keys[a] < Keys[b]; });
-            ByKeyValid = true;
-        }
-        auto it = std::lower_bound(ByKey.begin(), ByKey.end(), key, [this](uint32_t p, int64_t k) { return Keys[p] < k; });
-        return it != ByKey.end() && Keys[*it] == key ? static_cast<int64_t>(*it) : -1;
+        return Positions.Find(Keys, key, Cursor);
     }
 
     // The position of the record with rowid key, tried first at hint.
@@ -484,10 +561,7 @@ struct TSQLiteQuery::TImpl {
     void KeysChanged() {
         DropCache();
         KeySetPasses = 0;
-        ByKeyValid = false;
-        ByKey.clear();
-        ByKey.shrink_to_fit();
-        KeysSorted = std::is_sorted(Keys.begin(), Keys.end());
+        Positions.Reset(Keys);
     }
 };
 
@@ -556,6 +630,7 @@ void TSQLiteQuery::SetReadOnly(bool Value) {
 bool TSQLiteQuery::IsKeySet() const { return FImpl->Mode == TImpl::mKeySet; }
 int64_t TSQLiteQuery::GetReadCount() const { return FImpl->ReadCount; }
 void TSQLiteQuery::ResetReadCount() { FImpl->ReadCount = 0; }
+int64_t TSQLiteQuery::GetKeyIndexBuilds() const { return FImpl->Positions.GetIndexBuilds(); }
 bool TSQLiteQuery::IsCursorOpen() const { return FImpl->Open; }
 bool TSQLiteQuery::GetCanModify() const { return !FReadOnly && FImpl->Mode == TImpl::mKeySet; }
 
@@ -579,6 +654,7 @@ void TSQLiteQuery::Connect() {
 }
 
 void TSQLiteQuery::Disconnect() {
+    FImpl->StopIdleRead();
     FImpl->Main.Reset();
     FImpl->Fetch.Reset();
     FImpl->Range.Reset();
@@ -799,7 +875,7 @@ bool TSQLiteQuery::OpenKeySet(TOpenPlan& Plan) {
         // The whole table's key list is read at once: its count is known, and reading it costs
         // no more than counting did.
         if (wholeCount > 0) m.Keys.reserve(static_cast<size_t>(wholeCount));
-        m.ReadKeys(wholeCount >= 0 ? 0 : TImpl::kFirstKeys);
+        m.ReadKeys(wholeCount >= 0 ? 0 : m.WholePending ? TImpl::kFirstKeys : TImpl::kFirstFilteredKeys);
     }
     m.Table = quoted;
     m.Schema = Plan.Schema;
@@ -818,6 +894,8 @@ bool TSQLiteQuery::OpenKeySet(TOpenPlan& Plan) {
     m.Mode = TImpl::mKeySet;
     m.KeysChanged();
     if (!m.Refreshing) MarkRequired(m.Db, Plan.Schema, Plan.Table, m.Columns, GetFieldDefs());
+    m.ReaderStarts = 0;
+    m.ScheduleIdleRead();
     return true;
 }
 
@@ -871,17 +949,23 @@ void TSQLiteQuery::TImpl::ReadKeys(size_t Limit) {
 }
 
 // The whole table counted: without gaps it needs no key list, and the rows read so far keep
-// their positions unless the table changed in between.
-void TSQLiteQuery::TImpl::FinishWholeTable() {
+// their positions unless the table changed in between. All: the key list, already read.
+void TSQLiteQuery::TImpl::FinishWholeTable(std::vector<int64_t>* All) {
     WholePending = false;
     KeysPartial = false;
-    const int64_t at = Cursor >= 0 && Cursor < static_cast<int64_t>(Keys.size()) ? Keys[static_cast<size_t>(Cursor)] : -1;
+    const int64_t at = CursorKey();
     const int64_t count = WholeTableRange(Table, Schema);
     if (Implicit) {
         Keys.clear();
         Keys.shrink_to_fit();
         KeysChanged();
         if (at >= 0) Cursor = at >= Base && at - Base < Count ? at - Base : std::min(Cursor, Count);
+        return;
+    }
+    if (All) {
+        const size_t had = Keys.size();
+        Keys = std::move(*All);
+        KeysFound(at, had);
         return;
     }
     if (count > 0) Keys.reserve(static_cast<size_t>(count));
@@ -891,26 +975,120 @@ void TSQLiteQuery::TImpl::FinishWholeTable() {
 
 void TSQLiteQuery::TImpl::CompleteKeys() {
     if (!KeysPartial) return;
+    // Needed now: a read already under way is waited for (it is further on than a new one).
+    const bool taken = Reader && TakeReader(false);
+    StopIdleRead();
+    if (taken) return;
     if (WholePending) {
         FinishWholeTable();
         return;
     }
     KeysPartial = false;
-    const int64_t at = Cursor >= 0 && Cursor < static_cast<int64_t>(Keys.size()) ? Keys[static_cast<size_t>(Cursor)] : -1;
+    const int64_t at = CursorKey();
     const size_t had = Keys.size();
     ReadKeys(0);
+    KeysFound(at, had);
+}
+
+void TSQLiteQuery::TImpl::KeysFound(int64_t At, size_t Had) {
+    KeysPartial = false;
     KeysChanged();
     // The data changed between the two reads: the cursor stays on its record when it is still there.
-    if (at >= 0 && (Keys.size() < had || Keys[static_cast<size_t>(Cursor)] != at)) {
-        const int64_t i = IndexOfKey(at);
+    if (At >= 0 && (Keys.size() < Had || Keys[static_cast<size_t>(Cursor)] != At)) {
+        const int64_t i = IndexOfKey(At);
         Cursor = i >= 0 ? i : std::min<int64_t>(Cursor, static_cast<int64_t>(Keys.size()));
     }
+}
+
+void TSQLiteQuery::TImpl::ScheduleIdleRead() {
+    if (!KeysPartial || IdleTask || Mode != mKeySet) return;
+    IdleTask = TIdleWork::Add([this] { return IdleSlice(); });
+}
+
+void TSQLiteQuery::TImpl::StopIdleRead() {
+    Reader.reset();
+    if (IdleTask) TIdleWork::Remove(IdleTask);
+    IdleTask = 0;
+}
+
+bool TSQLiteQuery::TImpl::StartReader() {
+    const char* path = Db ? sqlite3_db_filename(Db, "main") : nullptr;
+    if (!path || !*path || Schema != "main") return false;  // in memory, or a database of this connection only
+    auto r = std::make_unique<TKeyReader>();
+    if (sqlite3_open_v2(path, &r->Db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) return false;
+    sqlite3_busy_timeout(r->Db, 2000);
+    auto prepare = [&](TStmt& st, const String& sql, bool bind) {
+        if (sqlite3_prepare_v2(r->Db, sql.c_str(), static_cast<int>(sql.size()), &st.S, nullptr) != SQLITE_OK) return false;
+        bool ok = true;
+        if (bind) BindParams(st.S, Owner->FParams.get(), [&](const String&) { ok = false; });
+        return ok;
+    };
+    if (WholePending &&
+        !prepare(r->Range,
+                 "SELECT (SELECT count(*) FROM " + Table + "), (SELECT min(rowid) FROM " + Table + "), (SELECT max(rowid) FROM " +
+                     Table + ")",
+                 false))
+        return false;
+    if (!KeySql.empty() && !prepare(r->Keys, KeySql, KeyBind)) return false;
+    r->KeyColumn = KeyColumn;
+    r->Changes = sqlite3_total_changes64(Db);
+    r->Version = CurrentDataVersion(Db, Schema);
+    if (r->Version < 0) return false;
+    TKeyReader* reader = r.get();
+    r->Thread = std::thread([reader] { reader->Run(); });
+    Reader = std::move(r);
+    ++ReaderStarts;
+    return true;
+}
+
+// One idle slice: start the read, look whether it is done, take it.
+bool TSQLiteQuery::TImpl::IdleSlice() {
+    if (!KeysPartial || Mode != mKeySet) {
+        Reader.reset();
+        IdleTask = 0;
+        return false;
+    }
+    if (!Reader) {
+        if (ReaderStarts >= 3 || !StartReader()) {
+            IdleTask = 0;  // stays read on demand
+            return false;
+        }
+        return true;
+    }
+    if (!Reader->Done.load(std::memory_order_acquire)) {
+        // Idle until the thread is done, without spinning the display loop.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return true;
+    }
+    if (!TakeReader(true)) return true;  // read again
+    IdleTask = 0;
+    return false;
+}
+
+bool TSQLiteQuery::TImpl::TakeReader(bool Tell) {
+    std::unique_ptr<TKeyReader> r = std::move(Reader);
+    r->Thread.join();
+    // Written since the read started (here or elsewhere): what it read may be out of date.
+    if (!r->Ok || sqlite3_total_changes64(Db) != r->Changes || CurrentDataVersion(Db, Schema) != r->Version) return false;
+    if (WholePending) {
+        LastRange = {Table, r->Count, r->Min, r->Max, r->Changes, r->Version};
+        FinishWholeTable(&r->Result);
+    } else {
+        const int64_t at = CursorKey();
+        const size_t had = Keys.size();
+        Keys = std::move(r->Result);
+        KeysFound(at, had);
+    }
+    Keys.shrink_to_fit();
+    if (Tell) Owner->DataEvent(deDataSetChange, 0);
+    return true;
 }
 
 bool TSQLiteQuery::IsSequenced() const { return !IsUniDirectional() && !FImpl->KeysPartial; }
 
 void TSQLiteQuery::InternalClose() {
     TImpl& m = *FImpl;
+    m.StopIdleRead();
     m.KeysPartial = false;
     m.Main.Reset();
     m.Fetch.Reset();
@@ -1195,6 +1373,9 @@ int TSQLiteQuery::GetRecordCount() const {
 void TSQLiteQuery::InternalPost() {
     TImpl& m = *FImpl;
     if (m.Mode != TImpl::mKeySet) DatabaseError(SNotSingleTable);
+    // A read at idle holds a read lock on the file that a write would wait for.
+    m.StopIdleRead();
+    ScopeExit resume([&m] { m.ScheduleIdleRead(); });
     TRecordBuffer* buf = GetActiveBuffer();
     const size_t cols = m.Columns.size();
     std::vector<size_t> write;
@@ -1339,7 +1520,7 @@ bool TSQLiteQuery::FindByKey(const String& KeyFields, const Variant& KeyValues, 
     // key) are found by one pass over the key set instead.
     constexpr size_t kFew = 256;
     // Searching again and again (lookup fields) pays for the index after a few passes.
-    const bool direct = m.Ascending() || m.ByKeyValid || ++m.KeySetPasses > 4;
+    const bool direct = m.Ascending() || m.Positions.GetIndexed() || ++m.KeySetPasses > 4;
     std::vector<std::pair<int64_t, std::vector<Variant>>> few;
     bool many = false;
     int rc;
@@ -1403,6 +1584,8 @@ int TSQLiteQuery::ExecSQL() { return ExecSQL(FSQL->GetText()); }
 int TSQLiteQuery::ExecSQL(const String& Statement) {
     CheckDatabaseFile();
     Connect();
+    FImpl->StopIdleRead();
+    ScopeExit resume([this] { FImpl->ScheduleIdleRead(); });
     FImpl->LastRange.Table.clear();  // a statement may change a table without changing rows
     String rest = Statement;
     int changed = 0;

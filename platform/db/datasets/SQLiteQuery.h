@@ -63,6 +63,8 @@ public:
     // Statements run to read rows since opening (a block read ahead is one per 64 rows at most).
     int64_t GetReadCount() const;
     void ResetReadCount();
+    // Indexes of the whole key set built to find records by bookmark (a sort of every key).
+    int64_t GetKeyIndexBuilds() const;
     // True when the result is kept as a key set over one table (and so can be edited).
     bool IsKeySet() const;
 

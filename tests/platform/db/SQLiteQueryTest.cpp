@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/classes/IdleWork.h"
 #include "platform/db/datasets/SQLiteQuery.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/support/DbTestSupport.h"
@@ -639,4 +640,111 @@ TEST_F(SQLite, AFilteredResultIsReadWhenNeeded) {
         q->Free();
     }
     setup->Free();
+}
+
+// Bookmarks of a result out of rowid order are found near the cursor or by a pass over the key
+// set; only lookups that keep passing over it build an index of every key.
+TEST_F(SQLite, BookmarksAfterAResortBuildNoIndexOfEveryKey) {
+    TSQLiteQuery* setup = Query("");
+    setup->ExecSQL(
+        "CREATE TABLE nums (id INTEGER PRIMARY KEY, k INTEGER);"
+        "INSERT INTO nums (id, k) WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 20000) "
+        "SELECT x, x % 7 FROM c");
+    TRecordingDataLink link;
+    TSQLiteQuery* q = Windowed("SELECT id, k FROM nums ORDER BY k, id DESC", link, 10);
+    q->Open();
+    q->MoveBy(3);
+    const TBookmarkStr nearTop = q->GetBookmarkStr();
+    q->Last();
+    const TBookmarkStr last = q->GetBookmarkStr();
+    q->MoveBy(-5);
+    const TBookmarkStr nearEnd = q->GetBookmarkStr();
+    // Around the cursor: records on screen and their neighbours.
+    EXPECT_LT(q->CompareBookmarks(nearEnd, last), 0);
+    EXPECT_TRUE(q->BookmarkValid(nearEnd));
+    q->GotoBookmark(last);
+    EXPECT_EQ(q->GetRecNo(), 20000);
+    // Far from it: a pass each.
+    EXPECT_GT(q->CompareBookmarks(last, nearTop), 0);
+    q->GotoBookmark(nearTop);
+    EXPECT_EQ(q->GetRecNo(), 4);
+    EXPECT_EQ(q->GetKeyIndexBuilds(), 0);
+    // Lookups that pass over the whole set again and again pay for one index.
+    for (int i = 0; i < 40; ++i) {
+        q->GotoBookmark(i % 2 ? last : nearTop);
+        ASSERT_EQ(q->GetRecNo(), i % 2 ? 20000 : 4);
+        EXPECT_FALSE(q->BookmarkValid("123456"));
+    }
+    EXPECT_EQ(q->GetKeyIndexBuilds(), 1);
+    link.SetDataSource(nullptr);
+}
+
+// The rest of a key set read in parts is read at idle, off the display's thread; one data event
+// then tells the controls, and the cursor stays on its record.
+TEST_F(SQLite, IdleWorkFinishesAPartlyReadKeySet) {
+    TSQLiteQuery* setup = Query("");
+    setup->ExecSQL(
+        "CREATE TABLE nums (id INTEGER PRIMARY KEY, k INTEGER);"
+        "INSERT INTO nums (id, k) WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 15000) "
+        "SELECT x, x % 3 FROM c");
+    auto idle = [] {
+        for (int i = 0; i < 100000 && TIdleWork::Pending(); ++i) TIdleWork::RunSlices();
+    };
+    const struct {
+        const char* Sql;
+        int Count;
+    } cases[] = {{"SELECT id, k FROM nums WHERE k = 0", 5000},
+                 {"SELECT id, k FROM nums ORDER BY k DESC, id", 15000},
+                 {"SELECT id, k FROM nums", 15000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Sql);
+        TRecordingDataLink link;
+        TSQLiteQuery* q = Windowed(c.Sql, link, 10);
+        q->Open();
+        ASSERT_FALSE(q->IsSequenced());
+        ASSERT_TRUE(TIdleWork::Pending());
+        q->MoveBy(25);
+        const int id = q->FieldByName("id")->GetAsInteger();
+        link.Take();
+        q->ResetFetchCount();
+        idle();
+        EXPECT_FALSE(TIdleWork::Pending());
+        EXPECT_TRUE(q->IsSequenced());
+        EXPECT_EQ(link.Take(), std::vector<std::string>{"changed"});
+        EXPECT_EQ(q->GetRecNo(), 26);
+        EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), id);
+        EXPECT_EQ(q->GetFetchCount(), 0) << "the records shown are not read again";
+        EXPECT_EQ(q->GetRecordCount(), c.Count);
+        link.SetDataSource(nullptr);
+        q->Free();
+    }
+    {
+        SCOPED_TRACE("another connection writes while the rest is read: it is read again");
+        TSQLiteQuery* q = Query(cases[0].Sql);
+        q->Open();
+        TIdleWork::RunSlices();  // the read starts
+        setup->ExecSQL("DELETE FROM nums WHERE id IN (3, 14997)");
+        idle();
+        EXPECT_TRUE(q->IsSequenced());
+        EXPECT_EQ(q->GetRecordCount(), 4998);
+        q->Free();
+    }
+    {
+        SCOPED_TRACE("closing, editing or needing the rest meanwhile");
+        TSQLiteQuery* q = Query(cases[1].Sql);
+        q->Open();
+        TIdleWork::RunSlices();
+        q->Close();
+        EXPECT_FALSE(TIdleWork::Pending());
+        q->Open();
+        TIdleWork::RunSlices();
+        q->Edit();
+        q->FieldByName("k")->SetAsInteger(7);
+        q->Post();  // the read gives way to the write and starts again afterwards
+        EXPECT_TRUE(TIdleWork::Pending());
+        TIdleWork::RunSlices();
+        EXPECT_EQ(q->GetRecordCount(), 14998);
+        EXPECT_FALSE(TIdleWork::Pending());
+        q->Free();
+    }
 }

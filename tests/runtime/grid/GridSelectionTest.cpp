@@ -54,7 +54,10 @@ TEST(Selection, ClearOnEmptyListRaisesNothingSelectAllRaisesClear) {
 
 TEST(Selection, CachedFindComparesNothing) {
     TGridFixture f(50);
-    f.Grid->SelectAll();
+    f.DataSet->SetRecNo(50);
+    f.Grid->SetSelectionAnchor(f.DataSet->GetBookmarkStr());
+    f.DataSet->First();
+    f.Grid->SelectRows();  // fifty bookmarks in the list
     TVeskBookmarkList* b = f.Grid->GetBookmarks();
     const String bm = f.DataSet->GetBookmarkStr();
     int index;
@@ -65,6 +68,94 @@ TEST(Selection, CachedFindComparesNothing) {
     EXPECT_LE(first, 7);  // a binary search over 50 entries
     EXPECT_TRUE(b->Find(bm, index));
     EXPECT_EQ(b->GetCompareCount() - before, first);
+}
+
+// Selecting everything keeps no bookmark a record: a bookmark is found without a comparison,
+// and what follows (Ctrl and Shift gestures, reading the items, deleting, inserting, copying)
+// acts on the whole dataset less the records left out.
+TEST(Selection, SelectAllStoresNoBookmarkPerRecord) {
+    TGridFixture f(50);
+    f.DataSet->SetRecNo(7);
+    const String current = f.DataSet->GetBookmarkStr();
+    f.Grid->SelectAll();
+    TVeskBookmarkList* b = f.Grid->GetBookmarks();
+    EXPECT_TRUE(b->GetSelectsEverything());
+    EXPECT_EQ(b->GetCount(), 50);
+    EXPECT_EQ(f.Grid->GetSelectionAnchor(), current);
+    EXPECT_EQ(f.DataSet->GetRecNo(), 7);
+    const int64_t before = b->GetCompareCount();
+    for (int rec : {1, 25, 50}) {
+        f.DataSet->SetRecNo(rec);
+        EXPECT_TRUE(b->GetCurrentRowSelected()) << rec;
+    }
+    EXPECT_EQ(b->GetCompareCount(), before);
+}
+
+TEST(Selection, RowsLeftOutOfSelectAllAndSelectedAgain) {
+    TGridFixture f(10);
+    f.Grid->SelectAll();
+    TVeskBookmarkList* b = f.Grid->GetBookmarks();
+    std::vector<TSelectAction> actions;
+    f.Grid->OnRowSelect = [&](TObject*, TSelectAction a) { actions.push_back(a); };
+    for (int rec : {4, 8, 4}) {  // the second time record 4 is already out
+        f.DataSet->SetRecNo(rec);
+        f.Grid->UnselectRow();
+    }
+    f.DataSet->SetRecNo(9);
+    b->SetCurrentRowSelected(false);
+    EXPECT_EQ(actions, (std::vector<TSelectAction>{saUnselect, saUnselect, saUnselect}));
+    EXPECT_EQ(b->GetCount(), 7);
+    EXPECT_TRUE(b->GetSelectsEverything());
+    // Shift from record 7 to the anchor on 9 brings 8 and 9 back.
+    f.DataSet->SetRecNo(9);
+    f.Grid->SetSelectionAnchor(f.DataSet->GetBookmarkStr());
+    f.DataSet->SetRecNo(7);
+    f.Grid->SelectRows();
+    EXPECT_EQ(b->GetCount(), 9);
+    EXPECT_EQ(SelectedIds(f), (std::vector<int>{1, 2, 3, 5, 6, 7, 8, 9, 10}));
+    EXPECT_FALSE(b->GetSelectsEverything()) << "reading the items writes the bookmarks out";
+    EXPECT_EQ(f.DataSet->GetRecNo(), 7);
+}
+
+TEST(Selection, InvertAllAfterSelectAllLeavesTheRowsLeftOut) {
+    TGridFixture f(6);
+    f.Grid->SelectAll();
+    for (int rec : {2, 5}) {
+        f.DataSet->SetRecNo(rec);
+        f.Grid->InvertRow();
+    }
+    f.Grid->InvertAll();
+    EXPECT_EQ(SelectedIds(f), (std::vector<int>{2, 5}));
+}
+
+TEST(Selection, DeleteAfterSelectAllKeepsTheRowsLeftOut) {
+    TGridFixture f(6);
+    f.Grid->SelectAll();
+    f.DataSet->SetRecNo(2);
+    f.Grid->UnselectRow();
+    int deletes = 0;
+    f.Grid->OnRowSelect = [&](TObject*, TSelectAction a) { deletes += a == saDelete; };
+    f.Grid->GetBookmarks()->Delete();
+    EXPECT_EQ(deletes, 1);
+    ASSERT_EQ(f.DataSet->GetRecordCount(), 1);
+    EXPECT_EQ(f.DataSet->FieldByName("ID")->GetAsInteger(), 2);
+    EXPECT_EQ(f.Grid->GetBookmarks()->GetCount(), 0);
+}
+
+TEST(Selection, ARecordInsertedAfterSelectAllIsNotSelected) {
+    TGridFixture f(4);
+    f.Grid->SelectAll();
+    f.DataSet->AppendRecord({99, "New", "Oslo", 1.0});
+    ASSERT_EQ(f.DataSet->FieldByName("ID")->GetAsInteger(), 99);
+    TVeskBookmarkList* b = f.Grid->GetBookmarks();
+    EXPECT_FALSE(b->GetCurrentRowSelected());
+    EXPECT_EQ(b->GetCount(), 4);
+    f.DataSet->Append();
+    f.DataSet->Cancel();  // a cancelled insert changes nothing
+    EXPECT_EQ(b->GetCount(), 4);
+    EXPECT_EQ(SelectedIds(f).size(), 4u);
+    b->SetCurrentRowSelected(true);
+    EXPECT_EQ(b->GetCount(), 5);
 }
 
 TEST(Selection, DeleteRemovesTheSelectedRecords) {

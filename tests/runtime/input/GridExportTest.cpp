@@ -68,6 +68,22 @@ TEST_F(GridExport, SelectedRowsGoOutInDatasetAndColumnOrderAsTheGridShowsThem) {
     EXPECT_EQ(F.DataSet->GetRecNo(), 5);
 }
 
+TEST_F(GridExport, SelectAllCopiesEveryRecordButTheOnesLeftOut) {
+    G->SetOptions(G->GetOptions() + dgMultiSelect);
+    G->SelectAll();
+    F.DataSet->SetRecNo(2);
+    G->UnselectRow();
+    F.DataSet->SetRecNo(4);
+    String text, html;
+    GridSelectionText(G, text, html);
+    int lines = 0;
+    for (char c : text) lines += c == '\n';
+    EXPECT_EQ(lines, 1 + F.DataSet->GetRecordCount() - 1) << text;
+    EXPECT_EQ(text.find("O\"Brien"), String::npos) << "record 2 was left out";
+    EXPECT_TRUE(G->GetBookmarks()->GetSelectsEverything()) << "copying needs no bookmark a record";
+    EXPECT_EQ(F.DataSet->GetRecNo(), 4);
+}
+
 TEST_F(GridExport, CsvQuotesWhatItMustAndAppearsOnlyWhenComplete) {
     TTempDir dir("vesk-export");
     const std::string file = dir.File("people.csv");

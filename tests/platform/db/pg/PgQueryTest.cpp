@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/classes/FormText.h"
+#include "platform/classes/IdleWork.h"
 #include "platform/controls/Forms.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/datasets/PgQuery.h"
@@ -103,6 +104,84 @@ TEST_F(Pg, BrowsesLargeResultsByFetchingOnlyTheWindow) {
     EXPECT_LE(q->GetFetchCount(), 400) << "only windows are read, never the whole result";
     EXPECT_TRUE(q->Locate("id", 3, TLocateOptions()));
     EXPECT_EQ(q->FieldByName("pet")->GetAsString(), "fish");
+}
+
+// A query of one table alone opens on its first keys; the rest is read when something needs
+// it, and what another session changed in between is taken as it is then.
+TEST_F(Pg, AResultOfOneTableIsReadWhenNeeded) {
+    other->Run("INSERT INTO pets (owner, pet) SELECT i % 7, 'pet' || lpad(i::text, 5, '0') FROM generate_series(1, 10000) i");
+    const String sql = "SELECT id, owner, pet FROM pets WHERE owner >= 0 ORDER BY pet DESC";
+    {
+        SCOPED_TRACE("walking on past the first keys");
+        TRecordingDataLink link;
+        TPgQuery* q = Windowed(sql, link);
+        q->Open();
+        EXPECT_FALSE(q->IsSequenced());
+        q->MoveBy(10);
+        const TBookmarkStr mark = q->GetBookmark();
+        q->First();
+        q->GotoBookmark(mark);  // among the keys read: nothing more is read for it
+        EXPECT_FALSE(q->IsSequenced());
+        EXPECT_EQ(q->GetRecNo(), 11);
+        int walked = 1;
+        for (q->First(); !q->GetEOF(); q->Next()) ++walked;
+        EXPECT_TRUE(q->IsSequenced());
+        EXPECT_EQ(walked - 1, 10003);
+        EXPECT_EQ(q->GetRecordCount(), 10003);
+        link.SetDataSource(nullptr);
+        q->Free();
+    }
+    {
+        SCOPED_TRACE("another session deletes a shown row and one beyond; the count reads the rest");
+        TRecordingDataLink link;
+        TPgQuery* q = Windowed(sql, link);
+        q->Open();
+        q->MoveBy(5);
+        const String shown = q->FieldByName("pet")->GetAsString();
+        other->Run("DELETE FROM pets WHERE pet IN ('pet10000', 'pet00001')");
+        EXPECT_EQ(q->GetRecordCount(), 10001);
+        EXPECT_EQ(q->FieldByName("pet")->GetAsString(), shown);
+        EXPECT_EQ(q->GetRecNo(), 5) << "the first row went, the cursor kept its record";
+        EXPECT_TRUE(q->Locate("id", 3, TLocateOptions()));
+        EXPECT_EQ(q->FieldByName("pet")->GetAsString(), "fish");
+        link.SetDataSource(nullptr);
+        q->Free();
+    }
+    {
+        SCOPED_TRACE("at idle: read on a connection of its own, then one data event");
+        TRecordingDataLink link;
+        TPgQuery* q = Windowed(sql, link);
+        q->Open();
+        ASSERT_TRUE(TIdleWork::Pending());
+        q->MoveBy(25);
+        const String shown = q->FieldByName("pet")->GetAsString();
+        link.Take();
+        for (int i = 0; i < 100000 && TIdleWork::Pending(); ++i) TIdleWork::RunSlices();
+        EXPECT_TRUE(q->IsSequenced());
+        EXPECT_EQ(link.Take(), std::vector<std::string>{"changed"});
+        EXPECT_EQ(q->GetRecNo(), 26);
+        EXPECT_EQ(q->FieldByName("pet")->GetAsString(), shown);
+        EXPECT_EQ(q->GetRecordCount(), 10001);
+        q->Close();
+        q->Open();
+        TIdleWork::RunSlices();  // the read starts; the count waits for it
+        EXPECT_EQ(q->GetRecordCount(), 10001);
+        EXPECT_FALSE(TIdleWork::Pending());
+        q->Close();
+        q->Open();
+        TIdleWork::RunSlices();  // the read starts; closing cancels it
+        q->Close();
+        EXPECT_FALSE(TIdleWork::Pending());
+        link.SetDataSource(nullptr);
+        q->Free();
+    }
+    {
+        SCOPED_TRACE("a join keeps reading every key (they may repeat)");
+        TPgQuery* q = Query("SELECT p.id, p.name FROM people p JOIN pets t ON t.owner = p.id");
+        q->Open();
+        EXPECT_TRUE(q->IsSequenced());
+        q->Free();
+    }
 }
 
 TEST_F(Pg, ResultsWithoutOneTableKeyAreReadOnlyAndSayWhy) {

@@ -1,0 +1,1 @@
+set(VESK_AREA_SOURCES IdleWork.cpp)
