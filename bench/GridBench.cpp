@@ -127,6 +127,10 @@ void BM_LastToFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LastToFrame)->Unit(benchmark::kMillisecond);
 
+// Out of line, so that a profiler can count the steps alone:
+//   valgrind --tool=callgrind --toggle-collect='*ScrollStep*' GridBench --benchmark_filter=ScrollOneRow
+__attribute__((noinline)) void ScrollStep(TGridFrame& f, bool down) { f.Scroll(down); }
+
 // One row a step through the scroll bar's arrows, down and up in turn.
 void BM_ScrollOneRow(benchmark::State& state) {
     TGridFrame f;
@@ -138,7 +142,7 @@ void BM_ScrollOneRow(benchmark::State& state) {
     }
     bool down = !nearEnd;
     for (auto _ : state) {
-        f.Scroll(down);
+        ScrollStep(f, down);
         down = !down;
     }
     f.Report(state);

@@ -347,6 +347,9 @@ public:
     TGridCoord CalcMaxTopLeft(const TGridCoord& Coord, const TGridDrawInfo& DrawInfo);
 
     TRect BoxRect(Integer ALeft, Integer ATop, Integer ARight, Integer ABottom);
+    // The window rectangle of the cells of GridRect in view; IncludeLine adds the grid lines
+    // after the last row and column.
+    void GridRectToScreenRect(TGridRect GridRect, TRect& ScreenRect, bool IncludeLine);
 
     // Raised by UpdateDesigner while the grid is designed: the form changed through the mouse.
     TNotifyEvent OnDesignerModified;
@@ -435,7 +438,6 @@ private:
     void ClampInView(const TGridCoord& Coord);
     void DrawSizingLine(const TGridDrawInfo& DrawInfo);
     void DrawMove();
-    void GridRectToScreenRect(TGridRect GridRect, TRect& ScreenRect, bool IncludeLine);
     void ModifyScrollBar(Integer ScrollBar, Integer ScrollCode, Integer Pos, bool UseRightToLeft);
     void MoveAdjust(Integer& CurIndex, Integer FromIndex, Integer ToIndex);
     void MoveAnchor(const TGridCoord& NewAnchor);

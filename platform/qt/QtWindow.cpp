@@ -307,14 +307,19 @@ protected:
 
     void paintEvent(QPaintEvent* e) override {
         if (!FWnd) return;
+        // A scroll bar paints all of its rectangle: a moved thumb asks for nothing of ours.
+        QRegion region = e->region();
+        for (QScrollBar* bar : FBars)
+            if (bar->isVisible()) region -= bar->geometry();
+        if (region.isEmpty()) return;
         QPainter p(this);
         const TPoint o = FWnd->ClientOrigin();
         // A window's back buffer is opaque: shown as RGB32, which Qt blits without converting.
         const QImage img = WrapOpaqueImage(FWnd->Buffer);
         const QRect client(o.X, o.Y, img.width(), img.height());
-        p.setClipRegion(e->region());
+        p.setClipRegion(region);
         // Only what the buffer does not cover (frame, scroll-bar corner) gets the window colour.
-        const QRegion rest = e->region().subtracted(client);
+        const QRegion rest = region.subtracted(client);
         for (const QRect& r : rest) p.fillRect(r, QColor(0xF0, 0xF0, 0xF0));
         p.drawImage(QPoint(o.X, o.Y), img);
         // The frame: a plain border line, and the sunken client edge inside it.

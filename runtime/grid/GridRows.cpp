@@ -154,11 +154,13 @@ void TVeskCustomDBGrid::Scroll(int Distance) {
     UpdateActive();
     SetupRecNumber(FState->Rows.FSeqRecordNumber + Distance + GetRow() - oldRow);
     UpdateScrollBar();
+    // The old current row is invalidated where it is now, so that its highlight is painted
+    // over wherever its pixels move; the new one where it is after the move.
     ValidateRect(GetHandle(), &oldRect);
     InvalidateRect(GetHandle(), &oldRect, false);
+    if (Distance != 0) MoveRowPixels(Distance);
     const TRect newRect = BoxRect(0, GetRow(), GetColCount() - 1, GetRow());
     InvalidateRect(GetHandle(), &newRect, false);
-    if (Distance != 0) MoveRowPixels(Distance);
     if (FState->Frame.FUpdateLock == 0) Update();
 }
 
@@ -176,7 +178,10 @@ void TVeskCustomDBGrid::MoveRowPixels(int Distance) {
         const int pitch =
             GetDefaultRowHeight() + (FState->Frame.FOptions.Contains(dgRowLines) ? GetGridLineWidth() : 0);
         if (FState->Frame.FOptions.Contains(dgIndicator)) InvalidateCell(0, FState->Rows.FActiveIndicatorRow);
-        const TRect area = BoxRect(0, FState->Layout.FTitleOffset, GetColCount() - 1, kRowProbe);
+        // The grid lines after the last row and column move too: a cell invalidated with its
+        // line would otherwise leave a strip behind that stays invalid at the far edge.
+        TRect area;
+        GridRectToScreenRect({0, FState->Layout.FTitleOffset, GetColCount() - 1, kRowProbe}, area, true);
         ScrollWindowEx(GetHandle(), 0, -pitch * Distance, &area, &area, nullptr, nullptr, SW_INVALIDATE);
         if (FState->Frame.FOptions.Contains(dgIndicator)) InvalidateCell(0, GetRow());
     }

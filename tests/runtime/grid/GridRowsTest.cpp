@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "tests/runtime/support/GridFixture.h"
@@ -123,18 +124,28 @@ TEST(GridRows, WheelCancelsAnUntouchedInsert) {
 
 namespace {
 // Data rows whose cells were painted since the last call, found through the cell event.
+// Clip is the bounding box of the paint regions those cells were painted in: what the window
+// hands on to be shown.
 struct TPaintCounter {
     explicit TPaintCounter(TVeskDBGrid* G) : Grid(G) {
-        G->OnDrawColumnCell = [this](TObject*, const TRect& r, int, TVeskColumn*, TGridDrawState) { Tops.insert(r.Top); };
+        G->OnDrawColumnCell = [this](TObject*, const TRect& r, int, TVeskColumn*, TGridDrawState) {
+            Tops.insert(r.Top);
+            TRect box;
+            GetClipBox(Grid->GetCanvas()->GetHandle(), box);
+            Clip = Clip.IsEmpty() ? box : TRect(std::min(Clip.Left, box.Left), std::min(Clip.Top, box.Top),
+                                                std::max(Clip.Right, box.Right), std::max(Clip.Bottom, box.Bottom));
+        };
     }
     size_t Rows() {
         TGridFixture::Pump();
         const size_t n = Tops.size();
         Tops.clear();
+        Clip = TRect();
         return n;
     }
     TVeskDBGrid* Grid;
     std::set<int> Tops;
+    TRect Clip;
 };
 }  // namespace
 
@@ -151,6 +162,36 @@ TEST(GridRows, SmallScrollsRepaintOnlyWhatChanged) {
     EXPECT_LE(afterOne, 3u);  // the uncovered row and the rows whose indicator or highlight changed
     f.DataSet->MoveBy(visible * 3);  // a jump beyond the visible rows repaints every row
     EXPECT_EQ(painted.Rows(), static_cast<size_t>(visible));
+}
+
+// A step of the scroll bar's arrows moves the rows' pixels by one row, near the end as near the
+// top: what is painted (and handed on to be shown) is the uncovered row and the current row's
+// cell, not a region stretching from the top row to the grid line under the last one.
+TEST(GridRows, OneRowScrollsPaintTheSameNearTheTopAndTheEnd) {
+    for (const bool nearEnd : {false, true}) {
+        SCOPED_TRACE(nearEnd ? "near the end" : "near the top");
+        TGridFixture f(200);
+        TPaintCounter painted(f.Grid);
+        const int visible = f.Grid->GetVisibleRowCount();
+        const int pitch = f.Grid->GetRowHeight();
+        ASSERT_GT(visible, 5);
+        if (nearEnd) f.DataSet->Last();
+        painted.Rows();
+        const HWND h = f.Grid->GetHandle();
+        bool down = !nearEnd;
+        for (int step = 0; step < 4; ++step, down = !down) {
+            const int recNo = f.DataSet->GetRecNo();
+            f.Grid->Perform(WM_VSCROLL, down ? SB_LINEDOWN : SB_LINEUP, 0);
+            EXPECT_EQ(f.DataSet->GetRecNo(), recNo + (down ? visible : -visible)) << step;
+            TGridFixture::Pump();
+            EXPECT_LE(painted.Clip.Height(), 2 * pitch) << step;
+            EXPECT_LE(painted.Rows(), 2u) << step;
+            const TRasterImage shown = *GetBackBuffer(h);
+            f.Grid->Invalidate();
+            painted.Rows();
+            EXPECT_TRUE(shown == *GetBackBuffer(h)) << "step " << step << ": the moved pixels differ from a full repaint";
+        }
+    }
 }
 
 // A notch moves the current record and keeps it on its screen row: away from the ends the
