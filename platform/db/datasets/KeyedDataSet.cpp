@@ -61,7 +61,13 @@ bool TKeyedDataSet::InternalSetToRecNo(int Value) {
     return true;
 }
 
+void TKeyedDataSet::InternalLast() {
+    CheckBiDirectional();
+    FCursor = RowCount();
+}
+
 void TKeyedDataSet::InternalGotoBookmark(const TBookmarkStr& Bookmark) {
+    CheckBiDirectional();
     const int64_t i = PositionOfKey(KeyOf(Bookmark), -1);
     if (i < 0) DatabaseError(SRecordNotFound);
     FCursor = i;
@@ -87,6 +93,7 @@ int TKeyedDataSet::GetRecNo() const {
 }
 
 void TKeyedDataSet::SetRecNo(int Value) {
+    CheckBiDirectional();
     CheckBrowseMode();
     const int64_t n = RowCount();
     if (n == 0) return;
@@ -106,7 +113,7 @@ void TKeyedDataSet::GoToPosition(int64_t Position) {
 }
 
 int TKeyedDataSet::GetRecordCount() const {
-    if (!GetActive()) return -1;
+    if (!GetActive() || IsUniDirectional()) return -1;
     return static_cast<int>(std::min<int64_t>(RowCount(), INT32_MAX));
 }
 

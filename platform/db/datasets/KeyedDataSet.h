@@ -1,7 +1,8 @@
 // TKeyedDataSet: the common ground of datasets that hold a result as positions 0..Count-1,
 // each with a key (a row identity, or the position itself), and fetch rows by position:
 // the cursor, record numbers, bookmarks (the key in decimal) and the position a GetRecord
-// step moves to. A descendant answers how many rows there are and where a key is.
+// step moves to. A descendant answers how many rows there are and where a key is. Read
+// forward only (UniDirectional), it counts no records and goes neither last nor to a bookmark.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,7 @@ public:
     void SetRecNo(int Value) override;
     int GetRecordCount() const override;
     // False while the result's keys are read in part (the rest comes when it is needed).
-    bool IsSequenced() const override { return KeysComplete(); }
+    bool IsSequenced() const override { return !IsUniDirectional() && KeysComplete(); }
     int CompareBookmarks(const TBookmarkStr& Bookmark1, const TBookmarkStr& Bookmark2) const override;
     bool BookmarkValid(const TBookmarkStr& Bookmark) const override;
     void InternalGotoBookmark(const TBookmarkStr& Bookmark) override;
@@ -42,7 +43,7 @@ protected:
     // Buffer, or grBOF / grEOF / grError when there is no record to read there.
     TGetResult StepCursor(TRecordBuffer& Buffer, TGetMode GetMode);
     void InternalFirst() override { FCursor = -1; }
-    void InternalLast() override { FCursor = RowCount(); }
+    void InternalLast() override;
     void InternalSetToRecord(TRecordBuffer& Buffer) override;
     bool InternalSetToRecNo(int Value) override;
     // Puts the cursor on Position and fills the buffers around it, as a search that found it.

@@ -26,7 +26,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <charconv>
 #include <chrono>
 #include <numeric>
 #include <thread>
@@ -260,15 +259,6 @@ int64_t CurrentDataVersion(sqlite3* db, const String& schema) {
     return v;
 }
 
-// A bookmark is the rowid in decimal.
-int64_t KeyOf(const TBookmarkStr& bookmark) {
-    int64_t v = -1;
-    const char* b = bookmark.data();
-    const char* e = b + bookmark.size();
-    auto [end, ec] = std::from_chars(b, e, v);
-    return ec == std::errc() && end == e ? v : StrToInt64Def(bookmark, -1);
-}
-
 Variant ReadColumn(sqlite3_stmt* s, int i, TFieldType type) {
     switch (sqlite3_column_type(s, i)) {
         case SQLITE_NULL:
@@ -408,7 +398,7 @@ struct TKeyReader {
 struct TSQLiteQuery::TImpl {
     enum TMode { mNone, mForward, mKeySet, mPositions };
 
-    explicit TImpl(TSQLiteQuery* owner) : Owner(owner) {}
+    explicit TImpl(TSQLiteQuery* owner) : Owner(owner), Cursor(owner->FCursor) {}
     ~TImpl() { StopIdleRead(); }
     TImpl(const TImpl&) = delete;
     TImpl& operator=(const TImpl&) = delete;
@@ -431,7 +421,7 @@ struct TSQLiteQuery::TImpl {
     TKeyPositions Positions;         // where a rowid stands in Keys
     int KeySetPasses = 0;            // searches that passed over the whole key set
     int64_t Count = 0;               // rows of the result (positions mode: the temp table)
-    int64_t Cursor = -1;             // -1 before the first row, Count after the last
+    int64_t& Cursor;                 // the dataset's: -1 before the first row, Count after the last
     String Table;                    // key set: the table, "schema"."table" quoted
     std::vector<String> Columns;     // key set: the table column of each result column
     std::vector<TFieldType> Types;
@@ -566,7 +556,7 @@ struct TSQLiteQuery::TImpl {
 };
 
 TSQLiteQuery::TSQLiteQuery(TComponent* AOwner)
-    : TDataSet(AOwner), FImpl(std::make_unique<TImpl>(this)), FSQL(std::make_unique<TStringList>()),
+    : TKeyedDataSet(AOwner), FImpl(std::make_unique<TImpl>(this)), FSQL(std::make_unique<TStringList>()),
       FParams(std::make_unique<TParams>()) {
     FSQL->OnChange = [this](TObject*) {
         if (GetActive()) Close();
@@ -1084,8 +1074,6 @@ bool TSQLiteQuery::TImpl::TakeReader(bool Tell) {
     return true;
 }
 
-bool TSQLiteQuery::IsSequenced() const { return !IsUniDirectional() && !FImpl->KeysPartial; }
-
 void TSQLiteQuery::InternalClose() {
     TImpl& m = *FImpl;
     m.StopIdleRead();
@@ -1124,31 +1112,9 @@ TGetResult TSQLiteQuery::GetRecord(TRecordBuffer& Buffer, TGetMode GetMode, bool
         ++m.ForwardRow;
         Buffer.Bookmark = IntToStr(m.ForwardRow);
     } else {
-        // Passing the identities read so far reads the rest.
-        if (GetMode == gmNext && m.Cursor + 1 >= m.LoadedRows()) m.CompleteKeys();
-        const int64_t n = m.LoadedRows();
-        switch (GetMode) {
-            case gmNext:
-                if (m.Cursor < n) ++m.Cursor;
-                if (m.Cursor >= n) {
-                    m.Cursor = n;
-                    return grEOF;
-                }
-                break;
-            case gmPrior:
-                if (m.Cursor >= 0) --m.Cursor;
-                if (m.Cursor < 0) {
-                    m.Cursor = -1;
-                    return grBOF;
-                }
-                break;
-            case gmCurrent:
-                if (m.Cursor < 0 || m.Cursor >= n) return grError;
-                break;
-        }
-        const int64_t key = m.KeyAt(m.Cursor);
-        Buffer.Bookmark = IntToStr(key);
-        Buffer.RecordHint = m.Cursor;
+        const TGetResult step = StepCursor(Buffer, GetMode);
+        if (step != grOK) return step;
+        const int64_t key = m.KeyAt(FCursor);
         // Records read in order come from a block read ahead; a record asked for as it is now
         // (Resync, after an edit) is always read afresh.
         if (GetMode != gmCurrent && TakeReadAhead(Buffer, GetMode == gmNext)) {
@@ -1289,25 +1255,6 @@ bool TSQLiteQuery::ReadBlock(int64_t Position, bool Forward) {
     return true;
 }
 
-void TSQLiteQuery::InternalSetToRecord(TRecordBuffer& Buffer) {
-    TImpl& m = *FImpl;
-    // The position the record was read at is still right unless the key set changed since.
-    const int64_t hint = Buffer.RecordHint;
-    if (m.Mode != TImpl::mForward && Buffer.BookmarkFlag == bfCurrent && hint >= 0 && hint < m.LoadedRows() &&
-        m.KeyAt(hint) == KeyOf(Buffer.Bookmark)) {
-        m.Cursor = hint;
-        return;
-    }
-    TDataSet::InternalSetToRecord(Buffer);
-}
-
-bool TSQLiteQuery::InternalSetToRecNo(int Value) {
-    TImpl& m = *FImpl;
-    if (m.Mode == TImpl::mForward || Value < 1 || Value > m.RowCount()) return false;
-    m.Cursor = Value - 1;
-    return true;
-}
-
 void TSQLiteQuery::InternalFirst() {
     TImpl& m = *FImpl;
     m.DropCache();
@@ -1316,59 +1263,27 @@ void TSQLiteQuery::InternalFirst() {
         if (m.Main.S) sqlite3_reset(m.Main.S);
         m.ForwardRow = 0;
     }
-    m.Cursor = -1;
+    TKeyedDataSet::InternalFirst();
 }
 
 void TSQLiteQuery::InternalLast() {
-    if (FImpl->Mode == TImpl::mForward) DatabaseError(SDataSetUnidirectional);
     FImpl->DropCache();
-    FImpl->Cursor = FImpl->RowCount();
-}
-
-void TSQLiteQuery::InternalGotoBookmark(const TBookmarkStr& Bookmark) {
-    if (FImpl->Mode == TImpl::mForward) DatabaseError(SDataSetUnidirectional);
-    const int64_t i = FImpl->IndexOfKey(KeyOf(Bookmark));
-    if (i < 0) DatabaseError(SRecordNotFound);
-    FImpl->Cursor = i;
-}
-
-bool TSQLiteQuery::BookmarkValid(const TBookmarkStr& Bookmark) const {
-    return GetActive() && !Bookmark.empty() && FImpl->IndexOfKey(KeyOf(Bookmark)) >= 0;
-}
-
-int TSQLiteQuery::CompareBookmarks(const TBookmarkStr& Bookmark1, const TBookmarkStr& Bookmark2) const {
-    if (Bookmark1.empty() || Bookmark2.empty()) return TDataSet::CompareBookmarks(Bookmark1, Bookmark2);
-    const int64_t k1 = KeyOf(Bookmark1), k2 = KeyOf(Bookmark2);
-    const int64_t i1 = FImpl->IndexOfKey(k1), i2 = FImpl->IndexOfKey(k2);
-    if (i1 >= 0 && i2 >= 0) return i1 < i2 ? -1 : i1 > i2 ? 1 : 0;
-    return k1 < k2 ? -1 : k1 > k2 ? 1 : 0;
+    TKeyedDataSet::InternalLast();
 }
 
 int TSQLiteQuery::GetRecNo() const {
     const TRecordBuffer* buf = GetActiveBuffer();
-    if (!buf || buf->BookmarkFlag != bfCurrent) return -1;
-    if (FImpl->Mode == TImpl::mForward) return static_cast<int>(KeyOf(buf->Bookmark));
-    const int64_t i = FImpl->IndexOfKey(KeyOf(buf->Bookmark), buf->RecordHint);
-    return i < 0 ? -1 : static_cast<int>(i + 1);
+    if (FImpl->Mode != TImpl::mForward || !buf || buf->BookmarkFlag != bfCurrent) return TKeyedDataSet::GetRecNo();
+    return static_cast<int>(KeyOf(buf->Bookmark));
 }
 
-void TSQLiteQuery::SetRecNo(int Value) {
-    CheckBiDirectional();
-    CheckBrowseMode();
-    const int64_t n = FImpl->RowCount();
-    if (n == 0) return;
-    Value = static_cast<int>(std::clamp<int64_t>(Value, 1, n));
-    if (Value == GetRecNo()) return;
-    Raise(BeforeScroll);
-    FImpl->Cursor = Value - 1;
-    Resync(TResyncMode{rmCenter});
-    Raise(AfterScroll);
-}
-
-int TSQLiteQuery::GetRecordCount() const {
-    if (!GetActive() || FImpl->Mode == TImpl::mForward) return -1;
-    return static_cast<int>(FImpl->RowCount());
-}
+// Reading the rest of a key set changes what is known of the result, not what it is: the const
+// questions may read it.
+int64_t TSQLiteQuery::RowCount() const { return FImpl->RowCount(); }
+int64_t TSQLiteQuery::LoadedRowCount() const { return FImpl->LoadedRows(); }
+bool TSQLiteQuery::KeysComplete() const { return !FImpl->KeysPartial; }
+int64_t TSQLiteQuery::KeyAt(int64_t Position) const { return FImpl->KeyAt(Position); }
+int64_t TSQLiteQuery::PositionOfKey(int64_t Key, int64_t Hint) const { return FImpl->IndexOfKey(Key, Hint); }
 
 void TSQLiteQuery::InternalPost() {
     TImpl& m = *FImpl;
@@ -1561,10 +1476,7 @@ bool TSQLiteQuery::Locate(const String& KeyFields, const Variant& KeyValues, TLo
     std::vector<Variant> unused;
     if (!Options.Mask() && FindByKey(KeyFields, KeyValues, KeyFields, pos, unused)) {
         if (pos < 0) return false;
-        Raise(BeforeScroll);
-        FImpl->Cursor = pos;
-        Resync(TResyncMode{rmExact, rmCenter});
-        Raise(AfterScroll);
+        GoToPosition(pos);
         return true;
     }
     return TDataSet::Locate(KeyFields, KeyValues, Options);
