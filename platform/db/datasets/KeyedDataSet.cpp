@@ -112,6 +112,32 @@ void TKeyedDataSet::GoToPosition(int64_t Position) {
     Raise(AfterScroll);
 }
 
+int64_t TKeyedDataSet::CursorKey() const {
+    return FCursor >= 0 && FCursor < LoadedRowCount() ? KeyAt(FCursor) : -1;
+}
+
+void TKeyedDataSet::KeepCursorOn(int64_t At) {
+    const int64_t n = LoadedRowCount();
+    if (At < 0 || (FCursor < n && KeyAt(FCursor) == At)) return;
+    const int64_t i = PositionOfKey(At, -1);
+    FCursor = i >= 0 ? i : std::min(FCursor, n);
+}
+
+int TKeyedDataSet::NextBlockSize(int64_t Position, bool Forward, int64_t HeldFirst, size_t HeldCount, int Last,
+                                 int Most) const {
+    const int64_t end = HeldFirst + static_cast<int64_t>(HeldCount);
+    const bool carriesOn = HeldCount > 0 && (Forward ? Position == end : Position == HeldFirst - 1);
+    const int least = std::max(16, (GetBufferCount() + 1) / 2);
+    return std::min(Most, carriesOn ? std::max(least, Last * 2) : least);
+}
+
+bool TKeyedDataSet::BlockAt(int64_t Position, bool Forward, int64_t Size, int64_t Rows, int64_t& First, int64_t& Last) {
+    if (Position < 0 || Position >= Rows) return false;
+    First = Forward ? Position : std::max<int64_t>(0, Position - Size + 1);
+    Last = Forward ? std::min(Rows - 1, Position + Size - 1) : Position;
+    return true;
+}
+
 int TKeyedDataSet::GetRecordCount() const {
     if (!GetActive() || IsUniDirectional()) return -1;
     return static_cast<int>(std::min<int64_t>(RowCount(), INT32_MAX));

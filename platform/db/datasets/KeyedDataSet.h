@@ -48,6 +48,20 @@ protected:
     bool InternalSetToRecNo(int Value) override;
     // Puts the cursor on Position and fills the buffers around it, as a search that found it.
     void GoToPosition(int64_t Position);
+    // The key of the record the cursor is on, among the keys read so far; -1 off the records.
+    int64_t CursorKey() const;
+    // The keys were read again: the cursor goes back to the record with key At (-1: none) when
+    // it no longer stands on it, or stays where it is, within the rows.
+    void KeepCursorOn(int64_t At);
+
+    // Reading ahead in blocks. The size of the block to read at Position, given the block held
+    // (HeldCount rows from HeldFirst) and the size of the last one read: half a buffer window
+    // on a fresh start (refilling around a record reads half of it backwards and half
+    // forwards), twice the last when reading carries on where that one ended; Most at most.
+    int NextBlockSize(int64_t Position, bool Forward, int64_t HeldFirst, size_t HeldCount, int Last, int Most) const;
+    // The positions First..Last of a block of Size rows from Position on (Forward) or up to it,
+    // among Rows; false when Position is not one of them.
+    static bool BlockAt(int64_t Position, bool Forward, int64_t Size, int64_t Rows, int64_t& First, int64_t& Last);
 
     int64_t FCursor = -1;  // -1 before the first row, RowCount() after the last
 };

@@ -903,12 +903,10 @@ TGetResult TPgQuery::GetRecord(TRecordBuffer& Buffer, TGetMode GetMode, bool DoC
     };
     TImpl::TCachedRow* row = GetMode == gmCurrent ? nullptr : cached();
     if (!row) {
-        // A record asked for as it is now (Resync, after an edit) is read afresh, alone;
-        // reading on where the last block ended doubles the block.
-        const int64_t end = m.CacheFirst + static_cast<int64_t>(m.Cache.size());
-        const bool carriesOn = !m.Cache.empty() && (GetMode == gmNext ? pos == end : pos == m.CacheFirst - 1);
-        const int least = std::max(16, (GetBufferCount() + 1) / 2);
-        m.BlockSize = GetMode == gmCurrent ? 1 : std::min(TImpl::kMaxBlock, carriesOn ? std::max(least, m.BlockSize * 2) : least);
+        // A record asked for as it is now (Resync, after an edit) is read afresh, alone.
+        m.BlockSize = GetMode == gmCurrent
+                          ? 1
+                          : NextBlockSize(pos, GetMode == gmNext, m.CacheFirst, m.Cache.size(), m.BlockSize, TImpl::kMaxBlock);
         bool ok = false;
         try {
             ok = ReadBlock(pos, GetMode != gmPrior);
@@ -935,10 +933,8 @@ TGetResult TPgQuery::GetRecord(TRecordBuffer& Buffer, TGetMode GetMode, bool DoC
 bool TPgQuery::ReadBlock(int64_t Position, bool Forward) {
     TImpl& m = *FImpl;
     m.DropCache();
-    const int64_t n = m.RowCount();
-    if (Position < 0 || Position >= n) return false;
-    const int64_t first = Forward ? Position : std::max<int64_t>(0, Position - m.BlockSize + 1);
-    const int64_t last = Forward ? std::min(n - 1, Position + m.BlockSize - 1) : Position;
+    int64_t first = 0, last = -1;
+    if (!BlockAt(Position, Forward, m.BlockSize, m.RowCount(), first, last)) return false;
     const size_t count = static_cast<size_t>(last - first + 1);
     const size_t cols = m.Types.size();
     std::vector<TImpl::TCachedRow> rows(count);
@@ -995,7 +991,7 @@ bool TPgQuery::ReadBlock(int64_t Position, bool Forward) {
 void TPgQuery::CompleteKeys() {
     TImpl& m = *FImpl;
     if (!m.KeysPartial) return;
-    const int64_t at = FCursor >= 0 && FCursor < m.RowCount() ? m.KeyAt(FCursor) : -1;
+    const int64_t at = CursorKey();
     // Needed now: a read already under way is waited for (it is further on than a new one).
     if (m.Reader) {
         std::unique_ptr<TPgKeyReader> r = std::move(m.Reader);
@@ -1019,10 +1015,7 @@ void TPgQuery::KeysFound(int64_t At) {
     m.Keys.shrink_to_fit();
     m.KeysChanged();
     // What changed between the two reads: the cursor stays on its record when it is still there.
-    if (At >= 0 && (FCursor >= m.RowCount() || m.KeyAt(FCursor) != At)) {
-        const int64_t i = m.IndexOfKey(At);
-        FCursor = i >= 0 ? i : std::min(FCursor, m.RowCount());
-    }
+    KeepCursorOn(At);
 }
 
 void TPgQuery::StopIdleRead() {
@@ -1228,7 +1221,7 @@ void TPgQuery::InternalDelete() {
 void TPgQuery::InternalRefresh() {
     TImpl& m = *FImpl;
     // Run the statement again and find the current row in the new result.
-    const int64_t key = FCursor >= 0 && FCursor < m.RowCount() ? m.KeyAt(FCursor) : -1;
+    const int64_t key = CursorKey();
     const int64_t oldCursor = FCursor;
     const TImpl::TMode oldMode = m.Mode;
     InternalClose();

@@ -482,11 +482,8 @@ struct TSQLiteQuery::TImpl {
     void ReadKeys(size_t Limit);
     void CompleteKeys();
     void FinishWholeTable(std::vector<int64_t>* All = nullptr);
-    // Keys now holds the whole result: the cursor stays on the record at At (of Had read before).
-    void KeysFound(int64_t At, size_t Had);
-    int64_t CursorKey() const {
-        return Cursor >= 0 && Cursor < static_cast<int64_t>(Keys.size()) ? Keys[static_cast<size_t>(Cursor)] : -1;
-    }
+    // Keys now holds the whole result: the cursor stays on the record with key At.
+    void KeysFound(int64_t At);
 
     // At idle the rest of a partly read key set is read by a TKeyReader; once it is there, one
     // data event tells the controls (the scroll bar becomes proportional; the cursor stays).
@@ -943,19 +940,18 @@ void TSQLiteQuery::TImpl::ReadKeys(size_t Limit) {
 void TSQLiteQuery::TImpl::FinishWholeTable(std::vector<int64_t>* All) {
     WholePending = false;
     KeysPartial = false;
-    const int64_t at = CursorKey();
+    const int64_t at = Owner->CursorKey();
     const int64_t count = WholeTableRange(Table, Schema);
     if (Implicit) {
         Keys.clear();
         Keys.shrink_to_fit();
         KeysChanged();
-        if (at >= 0) Cursor = at >= Base && at - Base < Count ? at - Base : std::min(Cursor, Count);
+        Owner->KeepCursorOn(at);
         return;
     }
     if (All) {
-        const size_t had = Keys.size();
         Keys = std::move(*All);
-        KeysFound(at, had);
+        KeysFound(at);
         return;
     }
     if (count > 0) Keys.reserve(static_cast<size_t>(count));
@@ -974,20 +970,16 @@ void TSQLiteQuery::TImpl::CompleteKeys() {
         return;
     }
     KeysPartial = false;
-    const int64_t at = CursorKey();
-    const size_t had = Keys.size();
+    const int64_t at = Owner->CursorKey();
     ReadKeys(0);
-    KeysFound(at, had);
+    KeysFound(at);
 }
 
-void TSQLiteQuery::TImpl::KeysFound(int64_t At, size_t Had) {
+void TSQLiteQuery::TImpl::KeysFound(int64_t At) {
     KeysPartial = false;
     KeysChanged();
     // The data changed between the two reads: the cursor stays on its record when it is still there.
-    if (At >= 0 && (Keys.size() < Had || Keys[static_cast<size_t>(Cursor)] != At)) {
-        const int64_t i = IndexOfKey(At);
-        Cursor = i >= 0 ? i : std::min<int64_t>(Cursor, static_cast<int64_t>(Keys.size()));
-    }
+    Owner->KeepCursorOn(At);
 }
 
 void TSQLiteQuery::TImpl::ScheduleIdleRead() {
@@ -1064,10 +1056,9 @@ bool TSQLiteQuery::TImpl::TakeReader(bool Tell) {
         LastRange = {Table, r->Count, r->Min, r->Max, r->Changes, r->Version};
         FinishWholeTable(&r->Result);
     } else {
-        const int64_t at = CursorKey();
-        const size_t had = Keys.size();
+        const int64_t at = Owner->CursorKey();
         Keys = std::move(r->Result);
-        KeysFound(at, had);
+        KeysFound(at);
     }
     Keys.shrink_to_fit();
     if (Tell) Owner->DataEvent(deDataSetChange, 0);
@@ -1156,13 +1147,7 @@ bool TSQLiteQuery::TakeReadAhead(TRecordBuffer& Buffer, bool Forward) {
     };
     TImpl::TCachedRow* row = cached();
     if (!row) {
-        // A block that carries on where the last one ended was not big enough: double it.
-        const int64_t end = m.CacheFirst + static_cast<int64_t>(m.Cache.size());
-        const bool carriesOn = !m.Cache.empty() && (Forward ? pos == end : pos == m.CacheFirst - 1);
-        // A fresh start reads half a window: refilling around a record reads half of it
-        // backwards and half forwards.
-        const int least = std::max(16, (GetBufferCount() + 1) / 2);
-        m.BlockSize = std::min(TImpl::kMaxBlock, carriesOn ? std::max(least, m.BlockSize * 2) : least);
+        m.BlockSize = NextBlockSize(pos, Forward, m.CacheFirst, m.Cache.size(), m.BlockSize, TImpl::kMaxBlock);
         if (!ReadBlock(pos, Forward)) return false;
         row = cached();
         if (!row) return false;
@@ -1179,10 +1164,8 @@ bool TSQLiteQuery::TakeReadAhead(TRecordBuffer& Buffer, bool Forward) {
 bool TSQLiteQuery::ReadBlock(int64_t Position, bool Forward) {
     TImpl& m = *FImpl;
     m.DropCache();
-    const int64_t n = m.LoadedRows();
-    if (Position < 0 || Position >= n) return false;
-    const int64_t first = Forward ? Position : std::max<int64_t>(0, Position - m.BlockSize + 1);
-    const int64_t last = Forward ? std::min(n - 1, Position + m.BlockSize - 1) : Position;
+    int64_t first = 0, last = -1;
+    if (!BlockAt(Position, Forward, m.BlockSize, m.LoadedRows(), first, last)) return false;
     const size_t count = static_cast<size_t>(last - first + 1);
     const size_t cols = m.Types.size();
     m.Cache.resize(count);
