@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <thread>
+
+#include "platform/classes/IdleWork.h"
 
 #include "platform/db/DBConsts.h"
 #include "platform/rtl/SysUtils.h"
@@ -9,6 +13,43 @@
 namespace vesk {
 
 VESK_IMPLEMENT_CLASS(TKeyedDataSet);
+
+TKeyedDataSet::~TKeyedDataSet() {
+    if (FKeyReadTask) TIdleWork::Remove(FKeyReadTask);
+}
+
+void TKeyedDataSet::ScheduleKeyRead() {
+    if (KeysComplete() || FKeyReadTask) return;
+    FKeyReadTask = TIdleWork::Add([this] { return KeyReadSlice(); });
+}
+
+void TKeyedDataSet::StopKeyRead() {
+    DropKeyReader();
+    if (FKeyReadTask) TIdleWork::Remove(FKeyReadTask);
+    FKeyReadTask = 0;
+}
+
+bool TKeyedDataSet::KeyReadSlice() {
+    if (KeysComplete() || !KeysReadableAtIdle()) {
+        DropKeyReader();
+        FKeyReadTask = 0;
+        return false;
+    }
+    if (!HasKeyReader()) {
+        if (StartKeyReader()) return true;
+        FKeyReadTask = 0;  // stays read on demand
+        return false;
+    }
+    if (!KeyReaderDone()) {
+        // Idle until the thread is done, without spinning the display loop.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return true;
+    }
+    if (!TakeKeyReader()) return true;  // read again
+    FKeyReadTask = 0;
+    DataEvent(deDataSetChange, 0);
+    return false;
+}
 
 int64_t TKeyedDataSet::KeyOf(const TBookmarkStr& Bookmark) {
     int64_t v = -1;

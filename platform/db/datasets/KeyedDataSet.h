@@ -15,6 +15,7 @@ class TKeyedDataSet : public TDataSet {
     VESK_CLASS(TKeyedDataSet, TDataSet)
 public:
     explicit TKeyedDataSet(TComponent* AOwner) : TDataSet(AOwner) {}
+    ~TKeyedDataSet() override;
 
     int GetRecNo() const override;
     void SetRecNo(int Value) override;
@@ -63,7 +64,29 @@ protected:
     // among Rows; false when Position is not one of them.
     static bool BlockAt(int64_t Position, bool Forward, int64_t Size, int64_t Rows, int64_t& First, int64_t& Last);
 
+    // The rest of a partly read key set is read at idle by a reader of the descendant's (a
+    // thread on a connection of its own, so that no frame waits for it). ScheduleKeyRead adds
+    // the idle task that starts the reader, waits for it and takes its keys; once they are
+    // there, one data event tells the controls (the scroll bar becomes proportional; the
+    // cursor stays). StopKeyRead drops the reader and the task.
+    void ScheduleKeyRead();
+    void StopKeyRead();
+    // The descendant's reader: whether keys can be read at idle now; start one (false: the keys
+    // stay read on demand); whether there is one and whether it is done; take its keys (false:
+    // they may be out of date, and are read again); drop it.
+    virtual bool KeysReadableAtIdle() const { return false; }
+    virtual bool StartKeyReader() { return false; }
+    virtual bool HasKeyReader() const { return false; }
+    virtual bool KeyReaderDone() const { return true; }
+    virtual bool TakeKeyReader() { return false; }
+    virtual void DropKeyReader() {}
+
     int64_t FCursor = -1;  // -1 before the first row, RowCount() after the last
+
+private:
+    // One idle slice: start the read, look whether it is done, take it.
+    bool KeyReadSlice();
+    uint64_t FKeyReadTask = 0;
 };
 
 }  // namespace vesk

@@ -29,11 +29,9 @@
 #include <cmath>
 #include <cstring>
 #include <numeric>
-#include <chrono>
 #include <optional>
 #include <thread>
 
-#include "platform/classes/IdleWork.h"
 #include "platform/db/DBConsts.h"
 #include "platform/db/SqlLexer.h"
 #include "platform/db/datasets/KeyPositions.h"
@@ -384,7 +382,6 @@ struct TPgQuery::TImpl {
     bool KeysPartial = false;
     String KeySql;
     std::unique_ptr<TPgKeyReader> Reader;
-    uint64_t IdleTask = 0;
     int ReaderStarts = 0;
     int64_t Edits = 0;  // rows this query wrote
 
@@ -583,7 +580,7 @@ void CancelRunning(PGconn* Conn) {
 
 void TPgQuery::Disconnect() {
     TImpl& m = *FImpl;
-    StopIdleRead();
+    StopKeyRead();
     if (!m.Conn) return;
     CancelRunning(m.Conn);
     PQfinish(m.Conn);
@@ -808,7 +805,7 @@ void TPgQuery::OpenKeySet(const String& Sql) {
         m.Keys = ReadKeys(m.Conn, keySql + " LIMIT " + IntToStr(static_cast<int64_t>(TImpl::kFirstKeys) + 1), params);
         m.KeysPartial = m.Keys.size() > TImpl::kFirstKeys;
         m.ReaderStarts = 0;
-        if (m.KeysPartial && !m.IdleTask) m.IdleTask = TIdleWork::Add([this] { return IdleSlice(); });
+        ScheduleKeyRead();
     } else {
         m.Keys = ReadKeys(m.Conn, keySql, params);
     }
@@ -873,7 +870,7 @@ void TPgQuery::OpenCursor(const String& Sql) {
 
 void TPgQuery::InternalClose() {
     TImpl& m = *FImpl;
-    StopIdleRead();
+    StopKeyRead();
     if (m.Conn && PQstatus(m.Conn) == CONNECTION_OK) {
         CancelRunning(m.Conn);
         // Ends the cursor's transaction (and so the cursor).
@@ -997,13 +994,13 @@ void TPgQuery::CompleteKeys() {
         std::unique_ptr<TPgKeyReader> r = std::move(m.Reader);
         r->Thread.join();
         if (r->Ok && r->Edits == m.Edits) {
-            StopIdleRead();
+            StopKeyRead();
             m.Keys = std::move(r->Keys);
             KeysFound(at);
             return;
         }
     }
-    StopIdleRead();
+    StopKeyRead();
     Connect();
     m.Keys = ReadKeys(m.Conn, m.KeySql, BindParams(FParams.get(), m.ParamNames));
     KeysFound(at);
@@ -1018,54 +1015,41 @@ void TPgQuery::KeysFound(int64_t At) {
     KeepCursorOn(At);
 }
 
-void TPgQuery::StopIdleRead() {
+// At idle the rest of a key set read in part is read on a connection of its own.
+bool TPgQuery::KeysReadableAtIdle() const { return FImpl->Mode == TImpl::mKeySet && FImpl->Conn; }
+bool TPgQuery::HasKeyReader() const { return FImpl->Reader != nullptr; }
+bool TPgQuery::KeyReaderDone() const { return FImpl->Reader->Done.load(std::memory_order_acquire); }
+void TPgQuery::DropKeyReader() { FImpl->Reader.reset(); }
+
+bool TPgQuery::StartKeyReader() {
     TImpl& m = *FImpl;
-    m.Reader.reset();
-    if (m.IdleTask) TIdleWork::Remove(m.IdleTask);
-    m.IdleTask = 0;
+    String error;
+    auto r = std::make_unique<TPgKeyReader>();
+    if (m.ReaderStarts++ < 3) {
+        try {
+            r->Params = BindParams(FParams.get(), m.ParamNames);
+            r->Conn = ConnectTo(FConnectionString, FHost, FPort, FDatabaseName, FUserName, error);
+        } catch (const Exception&) {
+            r->Conn = nullptr;
+        }
+    }
+    if (!r->Conn) return false;
+    r->Sql = m.KeySql;
+    r->Edits = m.Edits;
+    TPgKeyReader* reader = r.get();
+    r->Thread = std::thread([reader] { reader->Run(); });
+    m.Reader = std::move(r);
+    return true;
 }
 
-// One idle slice: start the read, look whether it is done, take it and tell the controls.
-bool TPgQuery::IdleSlice() {
+bool TPgQuery::TakeKeyReader() {
     TImpl& m = *FImpl;
-    if (!m.KeysPartial || m.Mode != TImpl::mKeySet || !m.Conn) {
-        m.Reader.reset();
-        m.IdleTask = 0;
-        return false;
-    }
-    if (!m.Reader) {
-        String error;
-        auto r = std::make_unique<TPgKeyReader>();
-        if (m.ReaderStarts++ < 3) {
-            try {
-                r->Params = BindParams(FParams.get(), m.ParamNames);
-                r->Conn = ConnectTo(FConnectionString, FHost, FPort, FDatabaseName, FUserName, error);
-            } catch (const Exception&) {
-                r->Conn = nullptr;
-            }
-        }
-        if (!r->Conn) {
-            m.IdleTask = 0;  // stays read on demand
-            return false;
-        }
-        r->Sql = m.KeySql;
-        r->Edits = m.Edits;
-        TPgKeyReader* reader = r.get();
-        r->Thread = std::thread([reader] { reader->Run(); });
-        m.Reader = std::move(r);
-        return true;
-    }
-    if (!m.Reader->Done.load(std::memory_order_acquire)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // idle without spinning the display loop
-        return true;
-    }
     if (!m.Reader->Ok || m.Reader->Edits != m.Edits) {
         m.Reader.reset();
-        return true;  // written here meanwhile, or failed: read again
+        return false;  // written here meanwhile, or failed
     }
     CompleteKeys();  // takes the reader's keys
-    DataEvent(deDataSetChange, 0);
-    return false;
+    return true;
 }
 
 // Reading the rest of the result changes what is known of it, not what it is: the const

@@ -26,11 +26,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <chrono>
 #include <numeric>
 #include <thread>
 
-#include "platform/classes/IdleWork.h"
 #include "platform/db/DBConsts.h"
 #include "platform/db/SqlLexer.h"
 #include "platform/db/datasets/KeyPositions.h"
@@ -399,7 +397,7 @@ struct TSQLiteQuery::TImpl {
     enum TMode { mNone, mForward, mKeySet, mPositions };
 
     explicit TImpl(TSQLiteQuery* owner) : Owner(owner), Cursor(owner->FCursor) {}
-    ~TImpl() { StopIdleRead(); }
+    ~TImpl() { Reader.reset(); }
     TImpl(const TImpl&) = delete;
     TImpl& operator=(const TImpl&) = delete;
     // The one way statements are prepared: Bind binds the query's parameters; a failure raises
@@ -485,18 +483,12 @@ struct TSQLiteQuery::TImpl {
     // Keys now holds the whole result: the cursor stays on the record with key At.
     void KeysFound(int64_t At);
 
-    // At idle the rest of a partly read key set is read by a TKeyReader; once it is there, one
-    // data event tells the controls (the scroll bar becomes proportional; the cursor stays).
+    // At idle the rest of a partly read key set is read by a TKeyReader.
     std::unique_ptr<TKeyReader> Reader;
-    uint64_t IdleTask = 0;
     int ReaderStarts = 0;
-    void ScheduleIdleRead();
-    void StopIdleRead();
-    bool IdleSlice();
     bool StartReader();
-    // Waits for the reader and takes its keys unless something was written meanwhile; Tell:
-    // with the data event for the controls.
-    bool TakeReader(bool Tell);
+    // Waits for the reader and takes its keys unless something was written meanwhile.
+    bool TakeReader();
 
     // Rows of the result (a key set is read whole first).
     int64_t RowCount() {
@@ -641,7 +633,7 @@ void TSQLiteQuery::Connect() {
 }
 
 void TSQLiteQuery::Disconnect() {
-    FImpl->StopIdleRead();
+    StopKeyRead();
     FImpl->Main.Reset();
     FImpl->Fetch.Reset();
     FImpl->Range.Reset();
@@ -882,7 +874,7 @@ bool TSQLiteQuery::OpenKeySet(TOpenPlan& Plan) {
     m.KeysChanged();
     if (!m.Refreshing) MarkRequired(m.Db, Plan.Schema, Plan.Table, m.Columns, GetFieldDefs());
     m.ReaderStarts = 0;
-    m.ScheduleIdleRead();
+    ScheduleKeyRead();
     return true;
 }
 
@@ -962,8 +954,8 @@ void TSQLiteQuery::TImpl::FinishWholeTable(std::vector<int64_t>* All) {
 void TSQLiteQuery::TImpl::CompleteKeys() {
     if (!KeysPartial) return;
     // Needed now: a read already under way is waited for (it is further on than a new one).
-    const bool taken = Reader && TakeReader(false);
-    StopIdleRead();
+    const bool taken = Reader && TakeReader();
+    Owner->StopKeyRead();
     if (taken) return;
     if (WholePending) {
         FinishWholeTable();
@@ -980,17 +972,6 @@ void TSQLiteQuery::TImpl::KeysFound(int64_t At) {
     KeysChanged();
     // The data changed between the two reads: the cursor stays on its record when it is still there.
     Owner->KeepCursorOn(At);
-}
-
-void TSQLiteQuery::TImpl::ScheduleIdleRead() {
-    if (!KeysPartial || IdleTask || Mode != mKeySet) return;
-    IdleTask = TIdleWork::Add([this] { return IdleSlice(); });
-}
-
-void TSQLiteQuery::TImpl::StopIdleRead() {
-    Reader.reset();
-    if (IdleTask) TIdleWork::Remove(IdleTask);
-    IdleTask = 0;
 }
 
 bool TSQLiteQuery::TImpl::StartReader() {
@@ -1023,31 +1004,14 @@ bool TSQLiteQuery::TImpl::StartReader() {
     return true;
 }
 
-// One idle slice: start the read, look whether it is done, take it.
-bool TSQLiteQuery::TImpl::IdleSlice() {
-    if (!KeysPartial || Mode != mKeySet) {
-        Reader.reset();
-        IdleTask = 0;
-        return false;
-    }
-    if (!Reader) {
-        if (ReaderStarts >= 3 || !StartReader()) {
-            IdleTask = 0;  // stays read on demand
-            return false;
-        }
-        return true;
-    }
-    if (!Reader->Done.load(std::memory_order_acquire)) {
-        // Idle until the thread is done, without spinning the display loop.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return true;
-    }
-    if (!TakeReader(true)) return true;  // read again
-    IdleTask = 0;
-    return false;
-}
+bool TSQLiteQuery::KeysReadableAtIdle() const { return FImpl->Mode == TImpl::mKeySet; }
+bool TSQLiteQuery::StartKeyReader() { return FImpl->ReaderStarts < 3 && FImpl->StartReader(); }
+bool TSQLiteQuery::HasKeyReader() const { return FImpl->Reader != nullptr; }
+bool TSQLiteQuery::KeyReaderDone() const { return FImpl->Reader->Done.load(std::memory_order_acquire); }
+bool TSQLiteQuery::TakeKeyReader() { return FImpl->TakeReader(); }
+void TSQLiteQuery::DropKeyReader() { FImpl->Reader.reset(); }
 
-bool TSQLiteQuery::TImpl::TakeReader(bool Tell) {
+bool TSQLiteQuery::TImpl::TakeReader() {
     std::unique_ptr<TKeyReader> r = std::move(Reader);
     r->Thread.join();
     // Written since the read started (here or elsewhere): what it read may be out of date.
@@ -1061,13 +1025,12 @@ bool TSQLiteQuery::TImpl::TakeReader(bool Tell) {
         KeysFound(at);
     }
     Keys.shrink_to_fit();
-    if (Tell) Owner->DataEvent(deDataSetChange, 0);
     return true;
 }
 
 void TSQLiteQuery::InternalClose() {
     TImpl& m = *FImpl;
-    m.StopIdleRead();
+    StopKeyRead();
     m.KeysPartial = false;
     m.Main.Reset();
     m.Fetch.Reset();
@@ -1272,8 +1235,8 @@ void TSQLiteQuery::InternalPost() {
     TImpl& m = *FImpl;
     if (m.Mode != TImpl::mKeySet) DatabaseError(SNotSingleTable);
     // A read at idle holds a read lock on the file that a write would wait for.
-    m.StopIdleRead();
-    ScopeExit resume([&m] { m.ScheduleIdleRead(); });
+    StopKeyRead();
+    ScopeExit resume([this] { ScheduleKeyRead(); });
     TRecordBuffer* buf = GetActiveBuffer();
     const size_t cols = m.Columns.size();
     std::vector<size_t> write;
@@ -1479,8 +1442,8 @@ int TSQLiteQuery::ExecSQL() { return ExecSQL(FSQL->GetText()); }
 int TSQLiteQuery::ExecSQL(const String& Statement) {
     CheckDatabaseFile();
     Connect();
-    FImpl->StopIdleRead();
-    ScopeExit resume([this] { FImpl->ScheduleIdleRead(); });
+    StopKeyRead();
+    ScopeExit resume([this] { ScheduleKeyRead(); });
     FImpl->LastRange.Table.clear();  // a statement may change a table without changing rows
     String rest = Statement;
     int changed = 0;

@@ -78,6 +78,12 @@ protected:
     int64_t PositionOfKey(int64_t Key, int64_t Hint) const override;
     int64_t LoadedRowCount() const override;
     bool KeysComplete() const override;
+    bool KeysReadableAtIdle() const override;
+    bool StartKeyReader() override;
+    bool HasKeyReader() const override;
+    bool KeyReaderDone() const override;
+    bool TakeKeyReader() override;
+    void DropKeyReader() override;
 
 private:
     struct TImpl;
