@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <thread>
+
+#include "platform/classes/IdleWork.h"
 
 #include "platform/db/DBConsts.h"
 #include "platform/rtl/SysUtils.h"
@@ -9,6 +13,43 @@
 namespace vesk {
 
 VESK_IMPLEMENT_CLASS(TKeyedDataSet);
+
+TKeyedDataSet::~TKeyedDataSet() {
+    if (FKeyReadTask) TIdleWork::Remove(FKeyReadTask);
+}
+
+void TKeyedDataSet::ScheduleKeyRead() {
+    if (KeysComplete() || FKeyReadTask) return;
+    FKeyReadTask = TIdleWork::Add([this] { return KeyReadSlice(); });
+}
+
+void TKeyedDataSet::StopKeyRead() {
+    DropKeyReader();
+    if (FKeyReadTask) TIdleWork::Remove(FKeyReadTask);
+    FKeyReadTask = 0;
+}
+
+bool TKeyedDataSet::KeyReadSlice() {
+    if (KeysComplete() || !KeysReadableAtIdle()) {
+        DropKeyReader();
+        FKeyReadTask = 0;
+        return false;
+    }
+    if (!HasKeyReader()) {
+        if (StartKeyReader()) return true;
+        FKeyReadTask = 0;  // stays read on demand
+        return false;
+    }
+    if (!KeyReaderDone()) {
+        // Idle until the thread is done, without spinning the display loop.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return true;
+    }
+    if (!TakeKeyReader()) return true;  // read again
+    FKeyReadTask = 0;
+    DataEvent(deDataSetChange, 0);
+    return false;
+}
 
 int64_t TKeyedDataSet::KeyOf(const TBookmarkStr& Bookmark) {
     int64_t v = -1;
@@ -61,7 +102,13 @@ bool TKeyedDataSet::InternalSetToRecNo(int Value) {
     return true;
 }
 
+void TKeyedDataSet::InternalLast() {
+    CheckBiDirectional();
+    FCursor = RowCount();
+}
+
 void TKeyedDataSet::InternalGotoBookmark(const TBookmarkStr& Bookmark) {
+    CheckBiDirectional();
     const int64_t i = PositionOfKey(KeyOf(Bookmark), -1);
     if (i < 0) DatabaseError(SRecordNotFound);
     FCursor = i;
@@ -87,6 +134,7 @@ int TKeyedDataSet::GetRecNo() const {
 }
 
 void TKeyedDataSet::SetRecNo(int Value) {
+    CheckBiDirectional();
     CheckBrowseMode();
     const int64_t n = RowCount();
     if (n == 0) return;
@@ -105,8 +153,34 @@ void TKeyedDataSet::GoToPosition(int64_t Position) {
     Raise(AfterScroll);
 }
 
+int64_t TKeyedDataSet::CursorKey() const {
+    return FCursor >= 0 && FCursor < LoadedRowCount() ? KeyAt(FCursor) : -1;
+}
+
+void TKeyedDataSet::KeepCursorOn(int64_t At) {
+    const int64_t n = LoadedRowCount();
+    if (At < 0 || (FCursor < n && KeyAt(FCursor) == At)) return;
+    const int64_t i = PositionOfKey(At, -1);
+    FCursor = i >= 0 ? i : std::min(FCursor, n);
+}
+
+int TKeyedDataSet::NextBlockSize(int64_t Position, bool Forward, int64_t HeldFirst, size_t HeldCount, int Last,
+                                 int Most) const {
+    const int64_t end = HeldFirst + static_cast<int64_t>(HeldCount);
+    const bool carriesOn = HeldCount > 0 && (Forward ? Position == end : Position == HeldFirst - 1);
+    const int least = std::max(16, (GetBufferCount() + 1) / 2);
+    return std::min(Most, carriesOn ? std::max(least, Last * 2) : least);
+}
+
+bool TKeyedDataSet::BlockAt(int64_t Position, bool Forward, int64_t Size, int64_t Rows, int64_t& First, int64_t& Last) {
+    if (Position < 0 || Position >= Rows) return false;
+    First = Forward ? Position : std::max<int64_t>(0, Position - Size + 1);
+    Last = Forward ? std::min(Rows - 1, Position + Size - 1) : Position;
+    return true;
+}
+
 int TKeyedDataSet::GetRecordCount() const {
-    if (!GetActive()) return -1;
+    if (!GetActive() || IsUniDirectional()) return -1;
     return static_cast<int>(std::min<int64_t>(RowCount(), INT32_MAX));
 }
 

@@ -29,11 +29,9 @@
 #include <cmath>
 #include <cstring>
 #include <numeric>
-#include <chrono>
 #include <optional>
 #include <thread>
 
-#include "platform/classes/IdleWork.h"
 #include "platform/db/DBConsts.h"
 #include "platform/db/SqlLexer.h"
 #include "platform/db/datasets/KeyPositions.h"
@@ -384,7 +382,6 @@ struct TPgQuery::TImpl {
     bool KeysPartial = false;
     String KeySql;
     std::unique_ptr<TPgKeyReader> Reader;
-    uint64_t IdleTask = 0;
     int ReaderStarts = 0;
     int64_t Edits = 0;  // rows this query wrote
 
@@ -583,7 +580,7 @@ void CancelRunning(PGconn* Conn) {
 
 void TPgQuery::Disconnect() {
     TImpl& m = *FImpl;
-    StopIdleRead();
+    StopKeyRead();
     if (!m.Conn) return;
     CancelRunning(m.Conn);
     PQfinish(m.Conn);
@@ -808,7 +805,7 @@ void TPgQuery::OpenKeySet(const String& Sql) {
         m.Keys = ReadKeys(m.Conn, keySql + " LIMIT " + IntToStr(static_cast<int64_t>(TImpl::kFirstKeys) + 1), params);
         m.KeysPartial = m.Keys.size() > TImpl::kFirstKeys;
         m.ReaderStarts = 0;
-        if (m.KeysPartial && !m.IdleTask) m.IdleTask = TIdleWork::Add([this] { return IdleSlice(); });
+        ScheduleKeyRead();
     } else {
         m.Keys = ReadKeys(m.Conn, keySql, params);
     }
@@ -873,7 +870,7 @@ void TPgQuery::OpenCursor(const String& Sql) {
 
 void TPgQuery::InternalClose() {
     TImpl& m = *FImpl;
-    StopIdleRead();
+    StopKeyRead();
     if (m.Conn && PQstatus(m.Conn) == CONNECTION_OK) {
         CancelRunning(m.Conn);
         // Ends the cursor's transaction (and so the cursor).
@@ -903,12 +900,10 @@ TGetResult TPgQuery::GetRecord(TRecordBuffer& Buffer, TGetMode GetMode, bool DoC
     };
     TImpl::TCachedRow* row = GetMode == gmCurrent ? nullptr : cached();
     if (!row) {
-        // A record asked for as it is now (Resync, after an edit) is read afresh, alone;
-        // reading on where the last block ended doubles the block.
-        const int64_t end = m.CacheFirst + static_cast<int64_t>(m.Cache.size());
-        const bool carriesOn = !m.Cache.empty() && (GetMode == gmNext ? pos == end : pos == m.CacheFirst - 1);
-        const int least = std::max(16, (GetBufferCount() + 1) / 2);
-        m.BlockSize = GetMode == gmCurrent ? 1 : std::min(TImpl::kMaxBlock, carriesOn ? std::max(least, m.BlockSize * 2) : least);
+        // A record asked for as it is now (Resync, after an edit) is read afresh, alone.
+        m.BlockSize = GetMode == gmCurrent
+                          ? 1
+                          : NextBlockSize(pos, GetMode == gmNext, m.CacheFirst, m.Cache.size(), m.BlockSize, TImpl::kMaxBlock);
         bool ok = false;
         try {
             ok = ReadBlock(pos, GetMode != gmPrior);
@@ -935,10 +930,8 @@ TGetResult TPgQuery::GetRecord(TRecordBuffer& Buffer, TGetMode GetMode, bool DoC
 bool TPgQuery::ReadBlock(int64_t Position, bool Forward) {
     TImpl& m = *FImpl;
     m.DropCache();
-    const int64_t n = m.RowCount();
-    if (Position < 0 || Position >= n) return false;
-    const int64_t first = Forward ? Position : std::max<int64_t>(0, Position - m.BlockSize + 1);
-    const int64_t last = Forward ? std::min(n - 1, Position + m.BlockSize - 1) : Position;
+    int64_t first = 0, last = -1;
+    if (!BlockAt(Position, Forward, m.BlockSize, m.RowCount(), first, last)) return false;
     const size_t count = static_cast<size_t>(last - first + 1);
     const size_t cols = m.Types.size();
     std::vector<TImpl::TCachedRow> rows(count);
@@ -995,19 +988,19 @@ bool TPgQuery::ReadBlock(int64_t Position, bool Forward) {
 void TPgQuery::CompleteKeys() {
     TImpl& m = *FImpl;
     if (!m.KeysPartial) return;
-    const int64_t at = FCursor >= 0 && FCursor < m.RowCount() ? m.KeyAt(FCursor) : -1;
+    const int64_t at = CursorKey();
     // Needed now: a read already under way is waited for (it is further on than a new one).
     if (m.Reader) {
         std::unique_ptr<TPgKeyReader> r = std::move(m.Reader);
         r->Thread.join();
         if (r->Ok && r->Edits == m.Edits) {
-            StopIdleRead();
+            StopKeyRead();
             m.Keys = std::move(r->Keys);
             KeysFound(at);
             return;
         }
     }
-    StopIdleRead();
+    StopKeyRead();
     Connect();
     m.Keys = ReadKeys(m.Conn, m.KeySql, BindParams(FParams.get(), m.ParamNames));
     KeysFound(at);
@@ -1019,60 +1012,44 @@ void TPgQuery::KeysFound(int64_t At) {
     m.Keys.shrink_to_fit();
     m.KeysChanged();
     // What changed between the two reads: the cursor stays on its record when it is still there.
-    if (At >= 0 && (FCursor >= m.RowCount() || m.KeyAt(FCursor) != At)) {
-        const int64_t i = m.IndexOfKey(At);
-        FCursor = i >= 0 ? i : std::min(FCursor, m.RowCount());
-    }
+    KeepCursorOn(At);
 }
 
-void TPgQuery::StopIdleRead() {
+// At idle the rest of a key set read in part is read on a connection of its own.
+bool TPgQuery::KeysReadableAtIdle() const { return FImpl->Mode == TImpl::mKeySet && FImpl->Conn; }
+bool TPgQuery::HasKeyReader() const { return FImpl->Reader != nullptr; }
+bool TPgQuery::KeyReaderDone() const { return FImpl->Reader->Done.load(std::memory_order_acquire); }
+void TPgQuery::DropKeyReader() { FImpl->Reader.reset(); }
+
+bool TPgQuery::StartKeyReader() {
     TImpl& m = *FImpl;
-    m.Reader.reset();
-    if (m.IdleTask) TIdleWork::Remove(m.IdleTask);
-    m.IdleTask = 0;
+    String error;
+    auto r = std::make_unique<TPgKeyReader>();
+    if (m.ReaderStarts++ < 3) {
+        try {
+            r->Params = BindParams(FParams.get(), m.ParamNames);
+            r->Conn = ConnectTo(FConnectionString, FHost, FPort, FDatabaseName, FUserName, error);
+        } catch (const Exception&) {
+            r->Conn = nullptr;
+        }
+    }
+    if (!r->Conn) return false;
+    r->Sql = m.KeySql;
+    r->Edits = m.Edits;
+    TPgKeyReader* reader = r.get();
+    r->Thread = std::thread([reader] { reader->Run(); });
+    m.Reader = std::move(r);
+    return true;
 }
 
-// One idle slice: start the read, look whether it is done, take it and tell the controls.
-bool TPgQuery::IdleSlice() {
+bool TPgQuery::TakeKeyReader() {
     TImpl& m = *FImpl;
-    if (!m.KeysPartial || m.Mode != TImpl::mKeySet || !m.Conn) {
-        m.Reader.reset();
-        m.IdleTask = 0;
-        return false;
-    }
-    if (!m.Reader) {
-        String error;
-        auto r = std::make_unique<TPgKeyReader>();
-        if (m.ReaderStarts++ < 3) {
-            try {
-                r->Params = BindParams(FParams.get(), m.ParamNames);
-                r->Conn = ConnectTo(FConnectionString, FHost, FPort, FDatabaseName, FUserName, error);
-            } catch (const Exception&) {
-                r->Conn = nullptr;
-            }
-        }
-        if (!r->Conn) {
-            m.IdleTask = 0;  // stays read on demand
-            return false;
-        }
-        r->Sql = m.KeySql;
-        r->Edits = m.Edits;
-        TPgKeyReader* reader = r.get();
-        r->Thread = std::thread([reader] { reader->Run(); });
-        m.Reader = std::move(r);
-        return true;
-    }
-    if (!m.Reader->Done.load(std::memory_order_acquire)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // idle without spinning the display loop
-        return true;
-    }
     if (!m.Reader->Ok || m.Reader->Edits != m.Edits) {
         m.Reader.reset();
-        return true;  // written here meanwhile, or failed: read again
+        return false;  // written here meanwhile, or failed
     }
     CompleteKeys();  // takes the reader's keys
-    DataEvent(deDataSetChange, 0);
-    return false;
+    return true;
 }
 
 // Reading the rest of the result changes what is known of it, not what it is: the const
@@ -1228,7 +1205,7 @@ void TPgQuery::InternalDelete() {
 void TPgQuery::InternalRefresh() {
     TImpl& m = *FImpl;
     // Run the statement again and find the current row in the new result.
-    const int64_t key = FCursor >= 0 && FCursor < m.RowCount() ? m.KeyAt(FCursor) : -1;
+    const int64_t key = CursorKey();
     const int64_t oldCursor = FCursor;
     const TImpl::TMode oldMode = m.Mode;
     InternalClose();

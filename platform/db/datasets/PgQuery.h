@@ -86,12 +86,16 @@ protected:
     int64_t PositionOfKey(int64_t Key, int64_t Hint) const override;
     int64_t LoadedRowCount() const override;
     bool KeysComplete() const override;
+    bool KeysReadableAtIdle() const override;
+    bool StartKeyReader() override;
+    bool HasKeyReader() const override;
+    bool KeyReaderDone() const override;
+    bool TakeKeyReader() override;
+    void DropKeyReader() override;
 
 private:
     struct TImpl;
     void Connect();
-    // At idle the rest of a key set read in part is read on a connection of its own.
-    bool IdleSlice();
     void CheckConnectionString() const;
     template <typename T>
     void ChangeConnection(T& Setting, const T& Value);
@@ -100,7 +104,6 @@ private:
     void CompleteKeys();
     // Keys now holds the whole result: the cursor stays on the record with key At.
     void KeysFound(int64_t At);
-    void StopIdleRead();
     void OpenCursor(const String& Sql);
     bool ReadBlock(int64_t Position, bool Forward);
     void CheckRowWritten(const String& Command, int64_t Key);

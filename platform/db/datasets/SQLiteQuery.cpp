@@ -26,12 +26,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <charconv>
-#include <chrono>
 #include <numeric>
 #include <thread>
 
-#include "platform/classes/IdleWork.h"
 #include "platform/db/DBConsts.h"
 #include "platform/db/SqlLexer.h"
 #include "platform/db/datasets/KeyPositions.h"
@@ -260,15 +257,6 @@ int64_t CurrentDataVersion(sqlite3* db, const String& schema) {
     return v;
 }
 
-// A bookmark is the rowid in decimal.
-int64_t KeyOf(const TBookmarkStr& bookmark) {
-    int64_t v = -1;
-    const char* b = bookmark.data();
-    const char* e = b + bookmark.size();
-    auto [end, ec] = std::from_chars(b, e, v);
-    return ec == std::errc() && end == e ? v : StrToInt64Def(bookmark, -1);
-}
-
 Variant ReadColumn(sqlite3_stmt* s, int i, TFieldType type) {
     switch (sqlite3_column_type(s, i)) {
         case SQLITE_NULL:
@@ -408,8 +396,8 @@ struct TKeyReader {
 struct TSQLiteQuery::TImpl {
     enum TMode { mNone, mForward, mKeySet, mPositions };
 
-    explicit TImpl(TSQLiteQuery* owner) : Owner(owner) {}
-    ~TImpl() { StopIdleRead(); }
+    explicit TImpl(TSQLiteQuery* owner) : Owner(owner), Cursor(owner->FCursor) {}
+    ~TImpl() { Reader.reset(); }
     TImpl(const TImpl&) = delete;
     TImpl& operator=(const TImpl&) = delete;
     // The one way statements are prepared: Bind binds the query's parameters; a failure raises
@@ -431,7 +419,7 @@ struct TSQLiteQuery::TImpl {
     TKeyPositions Positions;         // where a rowid stands in Keys
     int KeySetPasses = 0;            // searches that passed over the whole key set
     int64_t Count = 0;               // rows of the result (positions mode: the temp table)
-    int64_t Cursor = -1;             // -1 before the first row, Count after the last
+    int64_t& Cursor;                 // the dataset's: -1 before the first row, Count after the last
     String Table;                    // key set: the table, "schema"."table" quoted
     std::vector<String> Columns;     // key set: the table column of each result column
     std::vector<TFieldType> Types;
@@ -492,24 +480,15 @@ struct TSQLiteQuery::TImpl {
     void ReadKeys(size_t Limit);
     void CompleteKeys();
     void FinishWholeTable(std::vector<int64_t>* All = nullptr);
-    // Keys now holds the whole result: the cursor stays on the record at At (of Had read before).
-    void KeysFound(int64_t At, size_t Had);
-    int64_t CursorKey() const {
-        return Cursor >= 0 && Cursor < static_cast<int64_t>(Keys.size()) ? Keys[static_cast<size_t>(Cursor)] : -1;
-    }
+    // Keys now holds the whole result: the cursor stays on the record with key At.
+    void KeysFound(int64_t At);
 
-    // At idle the rest of a partly read key set is read by a TKeyReader; once it is there, one
-    // data event tells the controls (the scroll bar becomes proportional; the cursor stays).
+    // At idle the rest of a partly read key set is read by a TKeyReader.
     std::unique_ptr<TKeyReader> Reader;
-    uint64_t IdleTask = 0;
     int ReaderStarts = 0;
-    void ScheduleIdleRead();
-    void StopIdleRead();
-    bool IdleSlice();
     bool StartReader();
-    // Waits for the reader and takes its keys unless something was written meanwhile; Tell:
-    // with the data event for the controls.
-    bool TakeReader(bool Tell);
+    // Waits for the reader and takes its keys unless something was written meanwhile.
+    bool TakeReader();
 
     // Rows of the result (a key set is read whole first).
     int64_t RowCount() {
@@ -566,7 +545,7 @@ struct TSQLiteQuery::TImpl {
 };
 
 TSQLiteQuery::TSQLiteQuery(TComponent* AOwner)
-    : TDataSet(AOwner), FImpl(std::make_unique<TImpl>(this)), FSQL(std::make_unique<TStringList>()),
+    : TKeyedDataSet(AOwner), FImpl(std::make_unique<TImpl>(this)), FSQL(std::make_unique<TStringList>()),
       FParams(std::make_unique<TParams>()) {
     FSQL->OnChange = [this](TObject*) {
         if (GetActive()) Close();
@@ -654,7 +633,7 @@ void TSQLiteQuery::Connect() {
 }
 
 void TSQLiteQuery::Disconnect() {
-    FImpl->StopIdleRead();
+    StopKeyRead();
     FImpl->Main.Reset();
     FImpl->Fetch.Reset();
     FImpl->Range.Reset();
@@ -895,7 +874,7 @@ bool TSQLiteQuery::OpenKeySet(TOpenPlan& Plan) {
     m.KeysChanged();
     if (!m.Refreshing) MarkRequired(m.Db, Plan.Schema, Plan.Table, m.Columns, GetFieldDefs());
     m.ReaderStarts = 0;
-    m.ScheduleIdleRead();
+    ScheduleKeyRead();
     return true;
 }
 
@@ -953,19 +932,18 @@ void TSQLiteQuery::TImpl::ReadKeys(size_t Limit) {
 void TSQLiteQuery::TImpl::FinishWholeTable(std::vector<int64_t>* All) {
     WholePending = false;
     KeysPartial = false;
-    const int64_t at = CursorKey();
+    const int64_t at = Owner->CursorKey();
     const int64_t count = WholeTableRange(Table, Schema);
     if (Implicit) {
         Keys.clear();
         Keys.shrink_to_fit();
         KeysChanged();
-        if (at >= 0) Cursor = at >= Base && at - Base < Count ? at - Base : std::min(Cursor, Count);
+        Owner->KeepCursorOn(at);
         return;
     }
     if (All) {
-        const size_t had = Keys.size();
         Keys = std::move(*All);
-        KeysFound(at, had);
+        KeysFound(at);
         return;
     }
     if (count > 0) Keys.reserve(static_cast<size_t>(count));
@@ -976,39 +954,24 @@ void TSQLiteQuery::TImpl::FinishWholeTable(std::vector<int64_t>* All) {
 void TSQLiteQuery::TImpl::CompleteKeys() {
     if (!KeysPartial) return;
     // Needed now: a read already under way is waited for (it is further on than a new one).
-    const bool taken = Reader && TakeReader(false);
-    StopIdleRead();
+    const bool taken = Reader && TakeReader();
+    Owner->StopKeyRead();
     if (taken) return;
     if (WholePending) {
         FinishWholeTable();
         return;
     }
     KeysPartial = false;
-    const int64_t at = CursorKey();
-    const size_t had = Keys.size();
+    const int64_t at = Owner->CursorKey();
     ReadKeys(0);
-    KeysFound(at, had);
+    KeysFound(at);
 }
 
-void TSQLiteQuery::TImpl::KeysFound(int64_t At, size_t Had) {
+void TSQLiteQuery::TImpl::KeysFound(int64_t At) {
     KeysPartial = false;
     KeysChanged();
     // The data changed between the two reads: the cursor stays on its record when it is still there.
-    if (At >= 0 && (Keys.size() < Had || Keys[static_cast<size_t>(Cursor)] != At)) {
-        const int64_t i = IndexOfKey(At);
-        Cursor = i >= 0 ? i : std::min<int64_t>(Cursor, static_cast<int64_t>(Keys.size()));
-    }
-}
-
-void TSQLiteQuery::TImpl::ScheduleIdleRead() {
-    if (!KeysPartial || IdleTask || Mode != mKeySet) return;
-    IdleTask = TIdleWork::Add([this] { return IdleSlice(); });
-}
-
-void TSQLiteQuery::TImpl::StopIdleRead() {
-    Reader.reset();
-    if (IdleTask) TIdleWork::Remove(IdleTask);
-    IdleTask = 0;
+    Owner->KeepCursorOn(At);
 }
 
 bool TSQLiteQuery::TImpl::StartReader() {
@@ -1041,31 +1004,14 @@ bool TSQLiteQuery::TImpl::StartReader() {
     return true;
 }
 
-// One idle slice: start the read, look whether it is done, take it.
-bool TSQLiteQuery::TImpl::IdleSlice() {
-    if (!KeysPartial || Mode != mKeySet) {
-        Reader.reset();
-        IdleTask = 0;
-        return false;
-    }
-    if (!Reader) {
-        if (ReaderStarts >= 3 || !StartReader()) {
-            IdleTask = 0;  // stays read on demand
-            return false;
-        }
-        return true;
-    }
-    if (!Reader->Done.load(std::memory_order_acquire)) {
-        // Idle until the thread is done, without spinning the display loop.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return true;
-    }
-    if (!TakeReader(true)) return true;  // read again
-    IdleTask = 0;
-    return false;
-}
+bool TSQLiteQuery::KeysReadableAtIdle() const { return FImpl->Mode == TImpl::mKeySet; }
+bool TSQLiteQuery::StartKeyReader() { return FImpl->ReaderStarts < 3 && FImpl->StartReader(); }
+bool TSQLiteQuery::HasKeyReader() const { return FImpl->Reader != nullptr; }
+bool TSQLiteQuery::KeyReaderDone() const { return FImpl->Reader->Done.load(std::memory_order_acquire); }
+bool TSQLiteQuery::TakeKeyReader() { return FImpl->TakeReader(); }
+void TSQLiteQuery::DropKeyReader() { FImpl->Reader.reset(); }
 
-bool TSQLiteQuery::TImpl::TakeReader(bool Tell) {
+bool TSQLiteQuery::TImpl::TakeReader() {
     std::unique_ptr<TKeyReader> r = std::move(Reader);
     r->Thread.join();
     // Written since the read started (here or elsewhere): what it read may be out of date.
@@ -1074,21 +1020,17 @@ bool TSQLiteQuery::TImpl::TakeReader(bool Tell) {
         LastRange = {Table, r->Count, r->Min, r->Max, r->Changes, r->Version};
         FinishWholeTable(&r->Result);
     } else {
-        const int64_t at = CursorKey();
-        const size_t had = Keys.size();
+        const int64_t at = Owner->CursorKey();
         Keys = std::move(r->Result);
-        KeysFound(at, had);
+        KeysFound(at);
     }
     Keys.shrink_to_fit();
-    if (Tell) Owner->DataEvent(deDataSetChange, 0);
     return true;
 }
 
-bool TSQLiteQuery::IsSequenced() const { return !IsUniDirectional() && !FImpl->KeysPartial; }
-
 void TSQLiteQuery::InternalClose() {
     TImpl& m = *FImpl;
-    m.StopIdleRead();
+    StopKeyRead();
     m.KeysPartial = false;
     m.Main.Reset();
     m.Fetch.Reset();
@@ -1124,31 +1066,9 @@ TGetResult TSQLiteQuery::GetRecord(TRecordBuffer& Buffer, TGetMode GetMode, bool
         ++m.ForwardRow;
         Buffer.Bookmark = IntToStr(m.ForwardRow);
     } else {
-        // Passing the identities read so far reads the rest.
-        if (GetMode == gmNext && m.Cursor + 1 >= m.LoadedRows()) m.CompleteKeys();
-        const int64_t n = m.LoadedRows();
-        switch (GetMode) {
-            case gmNext:
-                if (m.Cursor < n) ++m.Cursor;
-                if (m.Cursor >= n) {
-                    m.Cursor = n;
-                    return grEOF;
-                }
-                break;
-            case gmPrior:
-                if (m.Cursor >= 0) --m.Cursor;
-                if (m.Cursor < 0) {
-                    m.Cursor = -1;
-                    return grBOF;
-                }
-                break;
-            case gmCurrent:
-                if (m.Cursor < 0 || m.Cursor >= n) return grError;
-                break;
-        }
-        const int64_t key = m.KeyAt(m.Cursor);
-        Buffer.Bookmark = IntToStr(key);
-        Buffer.RecordHint = m.Cursor;
+        const TGetResult step = StepCursor(Buffer, GetMode);
+        if (step != grOK) return step;
+        const int64_t key = m.KeyAt(FCursor);
         // Records read in order come from a block read ahead; a record asked for as it is now
         // (Resync, after an edit) is always read afresh.
         if (GetMode != gmCurrent && TakeReadAhead(Buffer, GetMode == gmNext)) {
@@ -1190,13 +1110,7 @@ bool TSQLiteQuery::TakeReadAhead(TRecordBuffer& Buffer, bool Forward) {
     };
     TImpl::TCachedRow* row = cached();
     if (!row) {
-        // A block that carries on where the last one ended was not big enough: double it.
-        const int64_t end = m.CacheFirst + static_cast<int64_t>(m.Cache.size());
-        const bool carriesOn = !m.Cache.empty() && (Forward ? pos == end : pos == m.CacheFirst - 1);
-        // A fresh start reads half a window: refilling around a record reads half of it
-        // backwards and half forwards.
-        const int least = std::max(16, (GetBufferCount() + 1) / 2);
-        m.BlockSize = std::min(TImpl::kMaxBlock, carriesOn ? std::max(least, m.BlockSize * 2) : least);
+        m.BlockSize = NextBlockSize(pos, Forward, m.CacheFirst, m.Cache.size(), m.BlockSize, TImpl::kMaxBlock);
         if (!ReadBlock(pos, Forward)) return false;
         row = cached();
         if (!row) return false;
@@ -1213,10 +1127,8 @@ bool TSQLiteQuery::TakeReadAhead(TRecordBuffer& Buffer, bool Forward) {
 bool TSQLiteQuery::ReadBlock(int64_t Position, bool Forward) {
     TImpl& m = *FImpl;
     m.DropCache();
-    const int64_t n = m.LoadedRows();
-    if (Position < 0 || Position >= n) return false;
-    const int64_t first = Forward ? Position : std::max<int64_t>(0, Position - m.BlockSize + 1);
-    const int64_t last = Forward ? std::min(n - 1, Position + m.BlockSize - 1) : Position;
+    int64_t first = 0, last = -1;
+    if (!BlockAt(Position, Forward, m.BlockSize, m.LoadedRows(), first, last)) return false;
     const size_t count = static_cast<size_t>(last - first + 1);
     const size_t cols = m.Types.size();
     m.Cache.resize(count);
@@ -1289,25 +1201,6 @@ bool TSQLiteQuery::ReadBlock(int64_t Position, bool Forward) {
     return true;
 }
 
-void TSQLiteQuery::InternalSetToRecord(TRecordBuffer& Buffer) {
-    TImpl& m = *FImpl;
-    // The position the record was read at is still right unless the key set changed since.
-    const int64_t hint = Buffer.RecordHint;
-    if (m.Mode != TImpl::mForward && Buffer.BookmarkFlag == bfCurrent && hint >= 0 && hint < m.LoadedRows() &&
-        m.KeyAt(hint) == KeyOf(Buffer.Bookmark)) {
-        m.Cursor = hint;
-        return;
-    }
-    TDataSet::InternalSetToRecord(Buffer);
-}
-
-bool TSQLiteQuery::InternalSetToRecNo(int Value) {
-    TImpl& m = *FImpl;
-    if (m.Mode == TImpl::mForward || Value < 1 || Value > m.RowCount()) return false;
-    m.Cursor = Value - 1;
-    return true;
-}
-
 void TSQLiteQuery::InternalFirst() {
     TImpl& m = *FImpl;
     m.DropCache();
@@ -1316,66 +1209,34 @@ void TSQLiteQuery::InternalFirst() {
         if (m.Main.S) sqlite3_reset(m.Main.S);
         m.ForwardRow = 0;
     }
-    m.Cursor = -1;
+    TKeyedDataSet::InternalFirst();
 }
 
 void TSQLiteQuery::InternalLast() {
-    if (FImpl->Mode == TImpl::mForward) DatabaseError(SDataSetUnidirectional);
     FImpl->DropCache();
-    FImpl->Cursor = FImpl->RowCount();
-}
-
-void TSQLiteQuery::InternalGotoBookmark(const TBookmarkStr& Bookmark) {
-    if (FImpl->Mode == TImpl::mForward) DatabaseError(SDataSetUnidirectional);
-    const int64_t i = FImpl->IndexOfKey(KeyOf(Bookmark));
-    if (i < 0) DatabaseError(SRecordNotFound);
-    FImpl->Cursor = i;
-}
-
-bool TSQLiteQuery::BookmarkValid(const TBookmarkStr& Bookmark) const {
-    return GetActive() && !Bookmark.empty() && FImpl->IndexOfKey(KeyOf(Bookmark)) >= 0;
-}
-
-int TSQLiteQuery::CompareBookmarks(const TBookmarkStr& Bookmark1, const TBookmarkStr& Bookmark2) const {
-    if (Bookmark1.empty() || Bookmark2.empty()) return TDataSet::CompareBookmarks(Bookmark1, Bookmark2);
-    const int64_t k1 = KeyOf(Bookmark1), k2 = KeyOf(Bookmark2);
-    const int64_t i1 = FImpl->IndexOfKey(k1), i2 = FImpl->IndexOfKey(k2);
-    if (i1 >= 0 && i2 >= 0) return i1 < i2 ? -1 : i1 > i2 ? 1 : 0;
-    return k1 < k2 ? -1 : k1 > k2 ? 1 : 0;
+    TKeyedDataSet::InternalLast();
 }
 
 int TSQLiteQuery::GetRecNo() const {
     const TRecordBuffer* buf = GetActiveBuffer();
-    if (!buf || buf->BookmarkFlag != bfCurrent) return -1;
-    if (FImpl->Mode == TImpl::mForward) return static_cast<int>(KeyOf(buf->Bookmark));
-    const int64_t i = FImpl->IndexOfKey(KeyOf(buf->Bookmark), buf->RecordHint);
-    return i < 0 ? -1 : static_cast<int>(i + 1);
+    if (FImpl->Mode != TImpl::mForward || !buf || buf->BookmarkFlag != bfCurrent) return TKeyedDataSet::GetRecNo();
+    return static_cast<int>(KeyOf(buf->Bookmark));
 }
 
-void TSQLiteQuery::SetRecNo(int Value) {
-    CheckBiDirectional();
-    CheckBrowseMode();
-    const int64_t n = FImpl->RowCount();
-    if (n == 0) return;
-    Value = static_cast<int>(std::clamp<int64_t>(Value, 1, n));
-    if (Value == GetRecNo()) return;
-    Raise(BeforeScroll);
-    FImpl->Cursor = Value - 1;
-    Resync(TResyncMode{rmCenter});
-    Raise(AfterScroll);
-}
-
-int TSQLiteQuery::GetRecordCount() const {
-    if (!GetActive() || FImpl->Mode == TImpl::mForward) return -1;
-    return static_cast<int>(FImpl->RowCount());
-}
+// Reading the rest of a key set changes what is known of the result, not what it is: the const
+// questions may read it.
+int64_t TSQLiteQuery::RowCount() const { return FImpl->RowCount(); }
+int64_t TSQLiteQuery::LoadedRowCount() const { return FImpl->LoadedRows(); }
+bool TSQLiteQuery::KeysComplete() const { return !FImpl->KeysPartial; }
+int64_t TSQLiteQuery::KeyAt(int64_t Position) const { return FImpl->KeyAt(Position); }
+int64_t TSQLiteQuery::PositionOfKey(int64_t Key, int64_t Hint) const { return FImpl->IndexOfKey(Key, Hint); }
 
 void TSQLiteQuery::InternalPost() {
     TImpl& m = *FImpl;
     if (m.Mode != TImpl::mKeySet) DatabaseError(SNotSingleTable);
     // A read at idle holds a read lock on the file that a write would wait for.
-    m.StopIdleRead();
-    ScopeExit resume([&m] { m.ScheduleIdleRead(); });
+    StopKeyRead();
+    ScopeExit resume([this] { ScheduleKeyRead(); });
     TRecordBuffer* buf = GetActiveBuffer();
     const size_t cols = m.Columns.size();
     std::vector<size_t> write;
@@ -1561,10 +1422,7 @@ bool TSQLiteQuery::Locate(const String& KeyFields, const Variant& KeyValues, TLo
     std::vector<Variant> unused;
     if (!Options.Mask() && FindByKey(KeyFields, KeyValues, KeyFields, pos, unused)) {
         if (pos < 0) return false;
-        Raise(BeforeScroll);
-        FImpl->Cursor = pos;
-        Resync(TResyncMode{rmExact, rmCenter});
-        Raise(AfterScroll);
+        GoToPosition(pos);
         return true;
     }
     return TDataSet::Locate(KeyFields, KeyValues, Options);
@@ -1584,8 +1442,8 @@ int TSQLiteQuery::ExecSQL() { return ExecSQL(FSQL->GetText()); }
 int TSQLiteQuery::ExecSQL(const String& Statement) {
     CheckDatabaseFile();
     Connect();
-    FImpl->StopIdleRead();
-    ScopeExit resume([this] { FImpl->ScheduleIdleRead(); });
+    StopKeyRead();
+    ScopeExit resume([this] { ScheduleKeyRead(); });
     FImpl->LastRange.Table.clear();  // a statement may change a table without changing rows
     String rest = Statement;
     int changed = 0;

@@ -17,13 +17,13 @@
 #include <memory>
 
 #include "platform/classes/Strings.h"
-#include "platform/db/DataSet.h"
 #include "platform/db/Params.h"
+#include "platform/db/datasets/KeyedDataSet.h"
 
 namespace vesk {
 
-class TSQLiteQuery : public TDataSet {
-    VESK_CLASS(TSQLiteQuery, TDataSet)
+class TSQLiteQuery : public TKeyedDataSet {
+    VESK_CLASS(TSQLiteQuery, TKeyedDataSet)
 public:
     explicit TSQLiteQuery(TComponent* AOwner);
     ~TSQLiteQuery() override;
@@ -44,15 +44,9 @@ public:
     int ExecSQL();
     int ExecSQL(const String& Statement);
 
+    // Read forward only, the record number is the count of records read.
     int GetRecNo() const override;
-    void SetRecNo(int Value) override;
-    int GetRecordCount() const override;
-    // False until the whole result is known (a key set is read in two steps).
-    bool IsSequenced() const override;
     bool GetCanModify() const override;
-    int CompareBookmarks(const TBookmarkStr& Bookmark1, const TBookmarkStr& Bookmark2) const override;
-    bool BookmarkValid(const TBookmarkStr& Bookmark) const override;
-    void InternalGotoBookmark(const TBookmarkStr& Bookmark) override;
     // On a key set, exact searches ask SQLite instead of reading the result record by record.
     bool Locate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options) override;
     Variant Lookup(const String& KeyFields, const Variant& KeyValues, const String& ResultFields) override;
@@ -78,8 +72,18 @@ protected:
     void InternalPost() override;
     void InternalDelete() override;
     void InternalRefresh() override;
-    void InternalSetToRecord(TRecordBuffer& Buffer) override;
-    bool InternalSetToRecNo(int Value) override;
+    // A key set is read in two steps: the first keys, then the rest when it is needed.
+    int64_t RowCount() const override;
+    int64_t KeyAt(int64_t Position) const override;
+    int64_t PositionOfKey(int64_t Key, int64_t Hint) const override;
+    int64_t LoadedRowCount() const override;
+    bool KeysComplete() const override;
+    bool KeysReadableAtIdle() const override;
+    bool StartKeyReader() override;
+    bool HasKeyReader() const override;
+    bool KeyReaderDone() const override;
+    bool TakeKeyReader() override;
+    void DropKeyReader() override;
 
 private:
     struct TImpl;

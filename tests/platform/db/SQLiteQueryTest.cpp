@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "platform/classes/IdleWork.h"
 #include "platform/db/datasets/SQLiteQuery.h"
+#include "platform/rtl/ResStrings.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/support/DbTestSupport.h"
 #include "tests/support/TempDir.h"
@@ -312,6 +314,29 @@ TEST_F(SQLite, UniDirectional) {
     q->First();
     EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 1);
     EXPECT_FALSE(q->CanModify());
+}
+
+TEST_F(SQLite, ReadForwardOnlyItCountsTheRecordsReadAndJumpsNowhere) {
+    TSQLiteQuery* q = Query("SELECT id FROM people WHERE id <= 3");
+    q->SetUniDirectional(true);
+    q->Open();
+    EXPECT_EQ(q->GetRecordCount(), -1);
+    EXPECT_EQ(q->GetRecNo(), 1);
+    q->Next();
+    EXPECT_EQ(q->GetRecNo(), 2);
+    const TBookmarkStr mark = q->GetBookmark();
+    q->Next();
+    // Going back refuses as read forward only, not as a record not found.
+    for (const auto& jump : std::vector<std::function<void()>>{[&] { q->GotoBookmark(mark); }, [&] { q->SetRecNo(1); }}) {
+        try {
+            jump();
+            FAIL();
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(String(e.what()), SDataSetUnidirectional);
+        }
+    }
+    EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 3);
+    EXPECT_FALSE(q->BookmarkValid(mark));
 }
 
 TEST_F(SQLite, WhichResultsAreKeySets) {
