@@ -666,13 +666,19 @@ int ScrollWindowEx(HWND Wnd, Integer Dx, Integer Dy, const TRect* ScrollRect, co
             for (Integer y = dest.Top; y < dest.Bottom; ++y) moveRow(y);
     }
 
-    // The update region moves with the pixels.
-    TRegion carried = Wnd->Invalid;
-    carried.Intersect(src);
-    carried.Offset(Dx, Dy);
-    carried.Intersect(dest);
-    Wnd->Invalid.Subtract(dest);
-    Wnd->Invalid.Union(carried);
+    // The update region moves with the pixels, and so does what was left unpainted under
+    // children (it is painted where its pixels land once uncovered).
+    auto carry = [&](TRegion& Region) {
+        if (Region.IsEmpty()) return;
+        TRegion carried = Region;
+        carried.Intersect(src);
+        carried.Offset(Dx, Dy);
+        carried.Intersect(dest);
+        Region.Subtract(dest);
+        Region.Union(carried);
+    };
+    carry(Wnd->Invalid);
+    carry(Wnd->Unpainted);
 
     TRegion uncovered(area);
     uncovered.Subtract(dest);

@@ -24,6 +24,7 @@
 #include "platform/controls/Forms.h"
 #include "platform/design/DesignWindows.h"
 #include "platform/grids/Grids.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace vesk {
@@ -369,7 +370,10 @@ void TFormDesigner::CutSelection() {
 
 void TFormDesigner::DeleteSelection() {
     const std::vector<TComponent*> set = ClipboardSet();
-    if (set.empty()) return;
+    if (set.empty()) {
+        DeleteSelectedItems();
+        return;
+    }
     // Freeing one may free others (a panel its controls): free only what is still there.
     for (TComponent* c : set) {
         bool alive = false;
@@ -377,6 +381,24 @@ void TFormDesigner::DeleteSelection() {
         if (alive) c->Free();
     }
     SelectComponent(FRoot);
+    Modified();
+}
+
+void TFormDesigner::DeleteSelectedItems() {
+    std::vector<TCollectionItem*> items;
+    for (TPersistent* p : FSelection.Items())
+        if (auto* item = dynamic_cast<TCollectionItem*>(p); item && item->GetCollection()) items.push_back(item);
+    if (items.empty()) return;
+    TCollection* collection = items.front()->GetCollection();
+    // The inspector leaves the items before they go.
+    SetSelection(TDesignerSelections{collection});
+    {
+        TUpdateGuard<TCollection> update(*collection);
+        for (TCollectionItem* item : items) {
+            const int index = item->GetCollection() == collection ? item->GetIndex() : -1;
+            if (index >= 0 && index < collection->GetCount() && collection->GetItem(index) == item) collection->Delete(index);
+        }
+    }
     Modified();
 }
 

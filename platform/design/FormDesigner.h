@@ -75,6 +75,8 @@ public:
     std::function<bool(TControl* Sender, TMessage& Message)> OnDesignMessage;
 
 private:
+    // Deletes the collection items selected (columns, say); the collection is selected instead.
+    void DeleteSelectedItems();
     friend class TDesignerNotifier;
     void Hook(TComponent* Component);
     void HookAll();

@@ -33,6 +33,7 @@ void TVeskBookmarkList::StringsChanged(TObject*) {
 void TVeskBookmarkList::ClearSilently() {
     FAll = false;
     FAllCount = 0;
+    FShrunk = false;
     FCountBeforeInsert = -1;
     FList.Clear();
     StringsChanged(nullptr);
@@ -152,8 +153,8 @@ TDataSet* SelectionDataSet(TVeskCustomDBGrid* Grid) {
 }
 }  // namespace
 
-void TVeskBookmarkList::WriteOut() {
-    if (!FAll) return;
+bool TVeskBookmarkList::WriteOut() {
+    if (!FAll) return true;
     TDataSet* ds = SelectionDataSet(FGrid);
     std::vector<String> selected;
     if (ds && ds->GetActive()) {
@@ -165,35 +166,90 @@ void TVeskBookmarkList::WriteOut() {
             if (!FindInList(b, index)) selected.push_back(b);
         }
     }
+    // More records than were selected: some came without the grid seeing them, and they must
+    // not count as selected.
+    if (static_cast<int>(selected.size()) > GetCount()) {
+        DropEverything();
+        return false;
+    }
     ClearSilently();
     for (const String& b : selected) FList.Add(b);
+    return true;
+}
+
+void TVeskBookmarkList::DropEverything() {
+    ClearSilently();
+    FGrid->SelectionChanged(saClear);
+    FGrid->Invalidate();
+}
+
+void TVeskBookmarkList::Reconcile(TDataSet* DataSet) {
+    if (!FAll) return;
+    const int count = DataSet->GetRecordCount();
+    if (count == FAllCount) return;
+    int gone = 0;
+    for (int i = FList.GetCount() - 1; i >= 0; --i)
+        if (!DataSet->BookmarkValid(FList.Get(i))) {
+            FList.Delete(i);
+            ++gone;
+        }
+    // Records that went leave the count; records that came (or a left-out record whose key
+    // changed) would count as selected without anybody having selected them.
+    if (count < 0 || count > FAllCount - gone) {
+        DropEverything();
+        return;
+    }
+    FAllCount = count;
+    FShrunk = true;  // Refresh reports it, as it reports bookmarks of records gone
 }
 
 void TVeskBookmarkList::DataSetChanged(TDataSet* DataSet, bool Resynced) {
     if (!FAll || !DataSet || !DataSet->GetActive()) {
         FCountBeforeInsert = -1;
+        FEditedLeftOut.clear();
         return;
     }
-    if (DataSet->GetState() == dsInsert) {
+    const TDataSetState state = DataSet->GetState();
+    if (state == dsInsert) {
         if (FCountBeforeInsert < 0) FCountBeforeInsert = DataSet->GetRecordCount();
         return;
     }
-    if (FCountBeforeInsert < 0 || !Resynced || DataSet->GetState() != dsBrowse) return;
-    // Posted: the new record is the current one once the dataset shows it.
-    const bool posted = DataSet->GetRecordCount() == FCountBeforeInsert + 1;
-    FCountBeforeInsert = -1;
-    if (!posted) return;
-    const String b = DataSet->GetBookmarkStr();
-    int index;
-    if (b.empty() || FindInList(b, index)) return;
-    FList.Insert(index, b);
-    ++FAllCount;
+    if (state == dsEdit) {
+        // A record left out stays out when its key, and so its bookmark, is edited.
+        int index;
+        if (FEditedLeftOut.empty() && FindInList(DataSet->GetBookmarkStr(), index)) FEditedLeftOut = DataSet->GetBookmarkStr();
+        return;
+    }
+    if (state != dsBrowse) return;
+    if (!FEditedLeftOut.empty()) {
+        const String now = DataSet->GetBookmarkStr();
+        int index;
+        if (now != FEditedLeftOut && FindInList(FEditedLeftOut, index)) {
+            FList.Delete(index);
+            if (!now.empty() && !FindInList(now, index)) FList.Insert(index, now);
+        }
+        FEditedLeftOut.clear();
+    }
+    if (FCountBeforeInsert >= 0) {
+        if (!Resynced) return;  // the dataset shows the posted record at its resync
+        // Posted: the new record is the current one once the dataset shows it.
+        const bool posted = DataSet->GetRecordCount() == FCountBeforeInsert + 1;
+        FCountBeforeInsert = -1;
+        const String b = DataSet->GetBookmarkStr();
+        int index;
+        if (posted && !b.empty() && !FindInList(b, index)) {
+            FList.Insert(index, b);
+            ++FAllCount;
+        }
+    }
+    Reconcile(DataSet);
 }
 
 void TVeskBookmarkList::Delete() {
     TDataSet* ds = SelectionDataSet(FGrid);
     if (!ds) return;
-    WriteOut();
+    if (!WriteOut())
+        throw EInvalidGridOperation("Records were added since all were selected; nothing was deleted, select them again");
     bool started = false;
     ScopeExit reported([&] {
         if (started) FGrid->SelectionChanged(saDelete);
@@ -220,18 +276,28 @@ bool TVeskBookmarkList::Refresh() {
     });
     ds->CheckBrowseMode();
     const int before = GetCount();
+    int gone = 0;
     for (int i = FList.GetCount() - 1; i >= 0; --i) {
         if (!ds->BookmarkValid(FList.Get(i))) {
             FList.Delete(i);
-            removed = true;
+            ++gone;
         }
     }
+    removed = gone > 0;
     if (FAll) {
-        // Everything selected: the records there are now, less the ones still left out.
+        // Everything selected: the records there are now, less the ones still left out; records
+        // that came meanwhile end the selection rather than join it.
         const int count = ds->GetActive() ? ds->GetRecordCount() : 0;
-        FAllCount = std::max(count, FList.GetCount());
-        removed = GetCount() < before;
+        if (count < 0 || count > FAllCount - gone) {
+            ClearSilently();
+            FGrid->SelectionChanged(saClear);
+            removed = true;
+        } else {
+            FAllCount = std::max(count, FList.GetCount());
+            removed = FShrunk || GetCount() < before;
+        }
     }
+    FShrunk = false;
     return removed;
 }
 

@@ -45,7 +45,8 @@ public:
     // True while the list stands for every record rather than holding their bookmarks.
     bool GetSelectsEverything() const { return FAll; }
     // Writes a selection of every record out as bookmarks (walks the dataset); nothing otherwise.
-    void WriteOut();
+    // False, and nothing selected, when the walk meets more records than were selected.
+    bool WriteOut();
     // Told of the dataset's state and data changes: a record inserted while every record is
     // selected stays out of the selection. Resynced: the dataset shows its records afresh.
     void DataSetChanged(TDataSet* DataSet, bool Resynced);
@@ -54,6 +55,11 @@ public:
 
 private:
     void StringsChanged(TObject* Sender);
+    // Ends a selection of every record, telling the grid.
+    void DropEverything();
+    // While every record is selected: the count follows records that went, and records that
+    // came without the grid seeing which end the selection.
+    void Reconcile(TDataSet* DataSet);
     bool FindInList(const String& Item, int& Index);
 
     TStringList FList;
@@ -65,6 +71,8 @@ private:
     bool FAll = false;
     int FAllCount = 0;
     int FCountBeforeInsert = -1;  // while an insert runs into a selection of everything
+    String FEditedLeftOut;        // the bookmark of a record left out while it is edited
+    bool FShrunk = false;         // records went from a selection of everything since Refresh
     mutable int64_t FCompareCount = 0;
 };
 

@@ -30,6 +30,16 @@ void TKeyedDataSet::StopKeyRead() {
 }
 
 bool TKeyedDataSet::KeyReadSlice() {
+    try {
+        return KeyReadStep();
+    } catch (...) {
+        // The idle work drops a slice that raises: a later open or write schedules anew.
+        FKeyReadTask = 0;
+        throw;
+    }
+}
+
+bool TKeyedDataSet::KeyReadStep() {
     if (KeysComplete() || !KeysReadableAtIdle()) {
         DropKeyReader();
         FKeyReadTask = 0;
@@ -47,7 +57,9 @@ bool TKeyedDataSet::KeyReadSlice() {
     }
     if (!TakeKeyReader()) return true;  // read again
     FKeyReadTask = 0;
-    DataEvent(deDataSetChange, 0);
+    // Only while browsing: the event reloads what the controls show, which would throw away
+    // text being typed into a record; Post and Cancel show the records afresh anyway.
+    if (GetState() == dsBrowse) DataEvent(deDataSetChange, 0);
     return false;
 }
 

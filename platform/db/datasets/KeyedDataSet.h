@@ -86,6 +86,7 @@ protected:
 private:
     // One idle slice: start the read, look whether it is done, take it.
     bool KeyReadSlice();
+    bool KeyReadStep();
     uint64_t FKeyReadTask = 0;
 };
 

@@ -1186,8 +1186,9 @@ void TPgQuery::InternalPost() {
 void TPgQuery::InternalDelete() {
     TImpl& m = *FImpl;
     if (m.Mode != TImpl::mKeySet) DatabaseError(m.ReadOnlyReason);
-    ++m.Edits;
+    // Counted before the DELETE only: a reader that finished is still taken by RowCount.
     if (FCursor < 0 || FCursor >= m.RowCount()) DatabaseError(SRecordNotFound);
+    ++m.Edits;
     Connect();
     const int64_t key = m.KeyAt(FCursor);
     TParamValues params;

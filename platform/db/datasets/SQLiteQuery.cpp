@@ -1234,6 +1234,9 @@ int64_t TSQLiteQuery::PositionOfKey(int64_t Key, int64_t Hint) const { return FI
 void TSQLiteQuery::InternalPost() {
     TImpl& m = *FImpl;
     if (m.Mode != TImpl::mKeySet) DatabaseError(SNotSingleTable);
+    // A new row goes into keys read whole: read after the INSERT, the rest would hold it
+    // already, and it would be added twice.
+    if (GetState() == dsInsert) m.RowCount();
     // A read at idle holds a read lock on the file that a write would wait for.
     StopKeyRead();
     ScopeExit resume([this] { ScheduleKeyRead(); });

@@ -651,6 +651,23 @@ TEST_F(SQLite, AFilteredResultIsReadWhenNeeded) {
         q->Free();
     }
     {
+        SCOPED_TRACE("a row inserted before the rest is read is there once");
+        TSQLiteQuery* q = Query("SELECT id, k FROM nums WHERE k = 0");
+        q->Open();
+        ASSERT_FALSE(q->IsSequenced());
+        q->Insert();
+        q->FieldByName("id")->SetAsInteger(30000);
+        q->FieldByName("k")->SetAsInteger(0);
+        q->Post();
+        EXPECT_EQ(q->GetRecordCount(), 4999);  // 4,998 left by the delete above, and the new one
+        q->First();
+        const std::vector<int> ids = IdsToTheEnd(q);
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), 30000), 1);
+        EXPECT_EQ(ids.size(), 4999u);
+        setup->ExecSQL("DELETE FROM nums WHERE id = 30000");
+        q->Free();
+    }
+    {
         SCOPED_TRACE("a whole table with gaps shows its first rows before it is counted");
         TSQLiteQuery* q = Query("SELECT id FROM nums");
         q->Open();
@@ -740,6 +757,21 @@ TEST_F(SQLite, IdleWorkFinishesAPartlyReadKeySet) {
         EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), id);
         EXPECT_EQ(q->GetFetchCount(), 0) << "the records shown are not read again";
         EXPECT_EQ(q->GetRecordCount(), c.Count);
+        link.SetDataSource(nullptr);
+        q->Free();
+    }
+    {
+        SCOPED_TRACE("while a record is edited the rest comes without an event that would reload it");
+        TRecordingDataLink link;
+        TSQLiteQuery* q = Windowed(cases[0].Sql, link, 10);
+        q->Open();
+        q->Edit();
+        link.Take();
+        idle();
+        EXPECT_TRUE(q->IsSequenced());
+        EXPECT_EQ(q->GetState(), dsEdit);
+        EXPECT_EQ(link.Take(), std::vector<std::string>{});
+        q->Cancel();
         link.SetDataSource(nullptr);
         q->Free();
     }

@@ -3,6 +3,7 @@
 #include "tests/platform/design/DesignFixture.h"
 
 #include "platform/classes/FormText.h"
+#include "platform/comctrls/ComCtrls.h"
 #include "platform/controls/Clipbrd.h"
 #include "platform/grids/Grids.h"
 
@@ -117,6 +118,21 @@ TEST_F(FormDesigner, CutAndDeleteFreeTheSelectionAndFallBackToTheForm) {
     // The form is never deleted.
     Designer->DeleteSelection();
     EXPECT_EQ(Designer->GetRoot(), Form);
+
+    // Selected collection items (a list's columns) go, and their collection is selected.
+    auto* list = static_cast<TListView*>(Designer->CreateComponent(TListView::StaticClass(), nullptr, TRect{0, 0, 100, 80}));
+    TListColumns* columns = list->GetColumns();
+    TListColumn* kept = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        TListColumn* c = columns->Add();
+        c->SetCaption(IntToStr(i));
+        if (i == 1) kept = c;
+    }
+    Designer->SetSelection({columns->GetItem(0), columns->GetItem(2)});
+    Designer->DeleteSelection();
+    ASSERT_EQ(columns->GetCount(), 1);
+    EXPECT_EQ(columns->GetItem(0), kept);
+    EXPECT_EQ(Designer->Selection(), (TDesignerSelections{columns}));
 }
 
 TEST_F(FormDesigner, SavedFormsReopenWithComponentsAndEventNames) {

@@ -158,6 +158,38 @@ TEST(Selection, ARecordInsertedAfterSelectAllIsNotSelected) {
     EXPECT_EQ(b->GetCount(), 5);
 }
 
+// Records the grid did not see arrive (appended with the controls disabled) must not count as
+// selected: the selection of everything ends instead, and a delete removes nothing.
+TEST(Selection, RecordsThatCameUnseenAfterSelectAllAreNeverDeleted) {
+    TGridFixture f(4);
+    f.Grid->SelectAll();
+    f.DataSet->SetRecNo(2);
+    f.Grid->UnselectRow();
+    int clears = 0;
+    f.Grid->OnRowSelect = [&](TObject*, TSelectAction a) { clears += a == saClear; };
+    f.DataSet->DisableControls();
+    f.DataSet->AppendRecord({99, "New", "Oslo", 1.0});
+    f.DataSet->EnableControls();
+    TVeskBookmarkList* b = f.Grid->GetBookmarks();
+    EXPECT_FALSE(b->GetCurrentRowSelected());
+    EXPECT_EQ(b->GetCount(), 0);
+    EXPECT_EQ(clears, 1);
+    b->Delete();
+    EXPECT_EQ(f.DataSet->GetRecordCount(), 5);
+
+    // Records that went keep the rest selected.
+    f.Grid->SelectAll();
+    f.DataSet->SetRecNo(1);
+    f.Grid->UnselectRow();
+    f.DataSet->DisableControls();
+    f.DataSet->SetRecNo(3);
+    f.DataSet->Delete();
+    f.DataSet->EnableControls();
+    EXPECT_EQ(b->GetCount(), 3);
+    b->Delete();
+    EXPECT_EQ(f.DataSet->GetRecordCount(), 1);
+}
+
 TEST(Selection, DeleteRemovesTheSelectedRecords) {
     TGridFixture f(6);
     for (int rec : {2, 4, 5}) {
