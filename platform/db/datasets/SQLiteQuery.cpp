@@ -357,6 +357,9 @@ struct TKeyReader {
     bool Ok = false;
     int64_t Changes = 0, Version = 0;  // the dataset's connection when the read started
     std::atomic<bool> Done{false};
+    // Set to stop the read. An interrupt alone is lost when it comes before the thread's first
+    // step; the connection's progress handler sees the flag whenever it comes.
+    std::atomic<bool> Stop{false};
     std::thread Thread;
 
     TKeyReader() = default;
@@ -364,6 +367,7 @@ struct TKeyReader {
     TKeyReader& operator=(const TKeyReader&) = delete;
     ~TKeyReader() {
         if (Thread.joinable()) {
+            Stop.store(true);
             sqlite3_interrupt(Db);
             Thread.join();
         }
@@ -998,6 +1002,8 @@ bool TSQLiteQuery::TImpl::StartReader() {
     r->Version = CurrentDataVersion(Db, Schema);
     if (r->Version < 0) return false;
     TKeyReader* reader = r.get();
+    sqlite3_progress_handler(
+        r->Db, 1000, [](void* Flag) { return static_cast<std::atomic<bool>*>(Flag)->load() ? 1 : 0; }, &r->Stop);
     r->Thread = std::thread([reader] { reader->Run(); });
     Reader = std::move(r);
     ++ReaderStarts;
