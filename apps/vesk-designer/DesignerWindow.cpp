@@ -135,7 +135,7 @@ TDesignerWindow::TDesignerWindow(TComponent* AOwner) : TForm(AOwner) {
     FStatus->SetParent(this);
     FStatus->SetBounds(590, 104, 500, 16);
 
-    FInspector = new TPropertyInspector(this);
+    FInspector = new TPropertyPanel(this);
     FillPalette();
     NewForm();
 }

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "apps/vesk-designer/DesignSurface.h"
-#include "apps/vesk-designer/PropertyInspector.h"
+#include "apps/vesk-designer/PropertyPanel.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/Menus.h"
 
@@ -33,7 +33,7 @@ public:
 
     TFormDesigner* Designer() const { return FDesigner.get(); }
     TDesignSurface* Surface() const { return FSurface.get(); }
-    TPropertyInspector* Inspector() const { return FInspector; }
+    TPropertyPanel* Inspector() const { return FInspector; }
     void SetStatus(const String& Text);
 
 private:
@@ -46,7 +46,7 @@ private:
 
     std::unique_ptr<TFormDesigner> FDesigner;
     std::unique_ptr<TDesignSurface> FSurface;
-    TPropertyInspector* FInspector = nullptr;
+    TPropertyPanel* FInspector = nullptr;
     TPanel* FMenuBar = nullptr;
     TPanel* FPages = nullptr;
     TPanel* FItems = nullptr;

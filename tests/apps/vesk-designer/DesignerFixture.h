@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/vesk-designer/DesignSurface.h"
-#include "apps/vesk-designer/PropertyInspector.h"
+#include "apps/vesk-designer/PropertyPanel.h"
 #include "platform/stdctrls/StdCtrls.h"
 
 namespace vesk::test {

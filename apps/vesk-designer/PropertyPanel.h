@@ -17,9 +17,9 @@ class TButton;
 class TLabel;
 class TPropertyGrid;
 
-class TPropertyInspector : public TForm {
+class TPropertyPanel : public TForm {
 public:
-    explicit TPropertyInspector(TComponent* AOwner);
+    explicit TPropertyPanel(TComponent* AOwner);
     void SetDesigner(TFormDesigner* Value);
     // The selection changed: new rows.
     void SelectionChanged();

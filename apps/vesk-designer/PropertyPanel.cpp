@@ -7,7 +7,7 @@
 //   from the list → TPropertyEditor::SetValue (an error is shown and the value stays)
 //   "…" → TPropertyEditor::Edit; a double-click on a value: Edit for dialogs, else the next value
 
-#include "apps/vesk-designer/PropertyInspector.h"
+#include "apps/vesk-designer/PropertyPanel.h"
 
 #include <algorithm>
 
@@ -81,7 +81,7 @@ private:
 };
 
 // --- the inspector window ------------------------------------------------------------------------
-TPropertyInspector::TPropertyInspector(TComponent* AOwner) : TForm(AOwner) {
+TPropertyPanel::TPropertyPanel(TComponent* AOwner) : TForm(AOwner) {
     SetCaption("Property Inspector");
     SetBounds(0, 190, 320, 700);
     auto* top = new TPanel(this);
@@ -109,32 +109,32 @@ TPropertyInspector::TPropertyInspector(TComponent* AOwner) : TForm(AOwner) {
     UpdateTabs();
 }
 
-void TPropertyInspector::SetDesigner(TFormDesigner* Value) {
+void TPropertyPanel::SetDesigner(TFormDesigner* Value) {
     FDesigner = Value;
     SelectionChanged();
 }
 
-void TPropertyInspector::UpdateTabs() {
+void TPropertyPanel::UpdateTabs() {
     FPropertiesTab->GetFont()->SetStyle(FEvents ? TFontStyles{} : TFontStyles{fsBold});
     FEventsTab->GetFont()->SetStyle(FEvents ? TFontStyles{fsBold} : TFontStyles{});
     FArrangeButton->SetCaption(FByCategory ? "By name" : "By category");
 }
 
-void TPropertyInspector::SetEventsPage(bool Value) {
+void TPropertyPanel::SetEventsPage(bool Value) {
     if (FEvents == Value) return;
     FEvents = Value;
     UpdateTabs();
     SelectionChanged();
 }
 
-void TPropertyInspector::SetByCategory(bool Value) {
+void TPropertyPanel::SetByCategory(bool Value) {
     if (FByCategory == Value) return;
     FByCategory = Value;
     UpdateTabs();
     SelectionChanged();
 }
 
-void TPropertyInspector::SelectionChanged() {
+void TPropertyPanel::SelectionChanged() {
     String title;
     if (FDesigner) {
         const TDesignerSelections& sel = FDesigner->Selection();
@@ -149,13 +149,13 @@ void TPropertyInspector::SelectionChanged() {
     FGrid->Rebuild(FDesigner, FEvents ? tkMethods : tkProperties, FByCategory);
 }
 
-void TPropertyInspector::ValuesChanged() {
+void TPropertyPanel::ValuesChanged() {
     FGrid->InvalidateGrid();
     if (FGrid->GetEditorMode() && FGrid->GetInplaceEditor() && !FGrid->GetInplaceEditor()->GetModified())
         FGrid->GetInplaceEditor()->UpdateContents();
 }
 
-void TPropertyInspector::TakeKeyboard(TKeyChar Key, TWinControl* ReturnTo) {
+void TPropertyPanel::TakeKeyboard(TKeyChar Key, TWinControl* ReturnTo) {
     if (!GetVisible()) Show();
     FGrid->FReturnTo = ReturnTo;
     FGrid->SetFocus();
@@ -392,7 +392,7 @@ bool TPropertyGrid::ApplyEdit() {
     // A new value may change what the selection shows (a name, a class's sub-properties).
     InvalidateGrid();
     if (GetInplaceEditor()) GetInplaceEditor()->UpdateContents();
-    if (auto* inspector = dynamic_cast<TPropertyInspector*>(GetOwner())) inspector->SelectionChanged();
+    if (auto* inspector = dynamic_cast<TPropertyPanel*>(GetOwner())) inspector->SelectionChanged();
     return true;
 }
 

@@ -5,11 +5,11 @@
 namespace vesk::test {
 namespace {
 
-class Inspector : public DesignerFixture {
+class PropertyPanel : public DesignerFixture {
 protected:
     void SetUp() override {
         DesignerFixture::SetUp();
-        View = new TPropertyInspector(nullptr);
+        View = new TPropertyPanel(nullptr);
         View->SetDesigner(Designer.get());
         Designer->OnSelectionChanged = [this](const TDesignerSelections&) { View->SelectionChanged(); };
     }
@@ -20,10 +20,10 @@ protected:
         DesignerFixture::TearDown();
     }
     TPropertyGrid* Grid() { return View->Grid(); }
-    TPropertyInspector* View = nullptr;
+    TPropertyPanel* View = nullptr;
 };
 
-TEST_F(Inspector, RowsFollowTheSelectionAndEditIt) {
+TEST_F(PropertyPanel, RowsFollowTheSelectionAndEditIt) {
     auto* a = Add<TButton>(10, 10, 60, 20);
     const int caption = Grid()->FindRow("Caption");
     ASSERT_GE(caption, 0);
@@ -49,7 +49,7 @@ TEST_F(Inspector, RowsFollowTheSelectionAndEditIt) {
     EXPECT_EQ(b->GetWidth(), 90);
 }
 
-TEST_F(Inspector, SubPropertiesCategoriesAndEvents) {
+TEST_F(PropertyPanel, SubPropertiesCategoriesAndEvents) {
     Add<TButton>(10, 10, 60, 20);
     EXPECT_LT(Grid()->FindRow("Font.Name"), 0);
     Grid()->ToggleRow(Grid()->FindRow("Font"));
@@ -76,7 +76,7 @@ TEST_F(Inspector, SubPropertiesCategoriesAndEvents) {
 
 // The value editor is always there: a single click on a value edits it, also right after the
 // rows were rebuilt for another selection.
-TEST_F(Inspector, OneClickOnAValueShowsItsEditorAfterTheSelectionChanged) {
+TEST_F(PropertyPanel, OneClickOnAValueShowsItsEditorAfterTheSelectionChanged) {
     auto* a = Add<TButton>(10, 10, 60, 20);
     View->Show();
     Designer->SelectComponent(Form);
@@ -92,7 +92,7 @@ TEST_F(Inspector, OneClickOnAValueShowsItsEditorAfterTheSelectionChanged) {
     EXPECT_EQ(Grid()->GetInplaceEditor()->GetText(), a->GetCaption());
 }
 
-TEST_F(Inspector, TakesTheKeyboardWithAFirstKey) {
+TEST_F(PropertyPanel, TakesTheKeyboardWithAFirstKey) {
     Add<TButton>(10, 10, 60, 20);
     View->Show();
     Designer->OnModalEdit = [this](TKeyChar Key, TDesignWindow*) { View->TakeKeyboard(Key, Form); };
