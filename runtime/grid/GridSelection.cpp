@@ -45,15 +45,8 @@ void TVeskCustomDBGrid::UnselectRow() {
 
 void TVeskCustomDBGrid::InvertRow() {
     const String b = CurrentBookmark(GetDataLink());
-    int index;
-    if (b.empty()) return;
-    if (FState->Owned.FBookmarks->Find(b, index)) {
-        FState->Owned.FBookmarks->Unselect(b);
-        SelectionChanged(saUnselect);
-    } else {
-        FState->Owned.FBookmarks->Select(b);
-        SelectionChanged(saSelect);
-    }
+    if (FState->Owned.FBookmarks->Unselect(b)) SelectionChanged(saUnselect);
+    else if (FState->Owned.FBookmarks->Select(b)) SelectionChanged(saSelect);
 }
 
 template <typename Op>

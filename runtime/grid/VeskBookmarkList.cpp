@@ -183,24 +183,29 @@ void TVeskBookmarkList::DropEverything() {
     FGrid->Invalidate();
 }
 
-void TVeskBookmarkList::Reconcile(TDataSet* DataSet) {
-    if (!FAll) return;
-    const int count = DataSet->GetRecordCount();
-    if (count == FAllCount) return;
+int TVeskBookmarkList::DropInvalid(TDataSet* DataSet) {
     int gone = 0;
     for (int i = FList.GetCount() - 1; i >= 0; --i)
         if (!DataSet->BookmarkValid(FList.Get(i))) {
             FList.Delete(i);
             ++gone;
         }
+    return gone;
+}
+
+bool TVeskBookmarkList::Reconcile(TDataSet* DataSet) {
+    const int before = GetCount();
+    const int gone = DropInvalid(DataSet);
+    const int count = DataSet->GetActive() ? DataSet->GetRecordCount() : 0;
     // Records that went leave the count; records that came (or a left-out record whose key
     // changed) would count as selected without anybody having selected them.
     if (count < 0 || count > FAllCount - gone) {
         DropEverything();
-        return;
+        return false;
     }
     FAllCount = count;
-    FShrunk = true;  // Refresh reports it, as it reports bookmarks of records gone
+    if (GetCount() < before) FShrunk = true;  // Refresh reports it, as it reports records gone
+    return true;
 }
 
 void TVeskBookmarkList::DataSetChanged(TDataSet* DataSet, bool Resynced) {
@@ -242,7 +247,7 @@ void TVeskBookmarkList::DataSetChanged(TDataSet* DataSet, bool Resynced) {
             ++FAllCount;
         }
     }
-    Reconcile(DataSet);
+    if (DataSet->GetRecordCount() != FAllCount) Reconcile(DataSet);
 }
 
 void TVeskBookmarkList::Delete() {
@@ -275,29 +280,14 @@ bool TVeskBookmarkList::Refresh() {
         }
     });
     ds->CheckBrowseMode();
-    const int before = GetCount();
-    int gone = 0;
-    for (int i = FList.GetCount() - 1; i >= 0; --i) {
-        if (!ds->BookmarkValid(FList.Get(i))) {
-            FList.Delete(i);
-            ++gone;
-        }
-    }
-    removed = gone > 0;
     if (FAll) {
         // Everything selected: the records there are now, less the ones still left out; records
         // that came meanwhile end the selection rather than join it.
-        const int count = ds->GetActive() ? ds->GetRecordCount() : 0;
-        if (count < 0 || count > FAllCount - gone) {
-            ClearSilently();
-            FGrid->SelectionChanged(saClear);
-            removed = true;
-        } else {
-            FAllCount = std::max(count, FList.GetCount());
-            removed = FShrunk || GetCount() < before;
-        }
+        removed = !Reconcile(ds) || FShrunk;
+        FShrunk = false;
+    } else {
+        removed = DropInvalid(ds) > 0;
     }
-    FShrunk = false;
     return removed;
 }
 

@@ -57,9 +57,11 @@ private:
     void StringsChanged(TObject* Sender);
     // Ends a selection of every record, telling the grid.
     void DropEverything();
+    // Drops the bookmarks of records no longer there; answers how many.
+    int DropInvalid(TDataSet* DataSet);
     // While every record is selected: the count follows records that went, and records that
-    // came without the grid seeing which end the selection.
-    void Reconcile(TDataSet* DataSet);
+    // came without the grid seeing which end the selection (false then).
+    bool Reconcile(TDataSet* DataSet);
     bool FindInList(const String& Item, int& Index);
 
     TStringList FList;

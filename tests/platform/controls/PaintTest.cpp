@@ -45,18 +45,25 @@ TEST_F(ControlsFixture, ValidateThenInvalidateLeavesOnlyWhatIsStillInvalid) {
     EXPECT_EQ(Probe->Count(WM_ERASEBKGND), 1);
 }
 
+// A lime form, shown, whose client area one child covers (Cover).
+std::unique_ptr<TForm> CoveredForm(TProbeControl*& Cover) {
+    auto form = std::make_unique<TForm>(Application);
+    form->SetBounds(60, 60, 300, 200);
+    form->SetColor(clLime);
+    Cover = new TProbeControl(form.get());
+    Cover->SetParent(form.get());
+    Cover->SetAlign(alClient);
+    form->Show();
+    Idle();
+    return form;
+}
+
 // A window whose children cover it paints nothing and holds no pixels; what a child uncovers
 // by hiding, moving or going is painted then.
 TEST_F(ControlsFixture, AWindowItsChildrenCoverHasNoBackBufferUntilUncovered) {
-    std::unique_ptr<TForm> owner(new TForm(Application));
+    TProbeControl* cover = nullptr;
+    std::unique_ptr<TForm> owner = CoveredForm(cover);
     TForm* f = owner.get();
-    f->SetBounds(60, 60, 300, 200);
-    f->SetColor(clLime);
-    auto* cover = new TProbeControl(f);
-    cover->SetParent(f);
-    cover->SetAlign(alClient);
-    f->Show();
-    Idle();
     const HWND form = f->GetHandle();
     EXPECT_FALSE(HasBackBuffer(form));
     EXPECT_TRUE(HasBackBuffer(cover->GetHandle()));
@@ -87,6 +94,33 @@ TEST_F(ControlsFixture, AWindowItsChildrenCoverHasNoBackBufferUntilUncovered) {
         EXPECT_EQ(GetBackBuffer(form)->At(5, f->GetClientHeight() / 2), 0xFF00FF00u) << s.What;
         GetBackBuffer(form)->Fill(0xFF000000);  // so that the next step shows it painted again
     }
+}
+
+// What was left unpainted under a child moves with scrolled pixels: it is painted where those
+// pixels are once the child goes.
+TEST_F(ControlsFixture, WhatChildrenLeftUnpaintedMovesWithScrolledPixels) {
+    TProbeControl* cover = nullptr;
+    std::unique_ptr<TForm> owner = CoveredForm(cover);
+    TForm* f = owner.get();
+    const HWND form = f->GetHandle();
+    cover->SetVisible(false);  // the form paints what it skipped when it was shown
+    Idle();
+    cover->SetVisible(true);
+    Idle();
+    const TRect spot(0, 0, 50, 20);
+    InvalidateRect(form, &spot, false);
+    Idle();  // covered: validated without painting
+    TRegion rgn;
+    GetUpdateRgn(form, rgn);
+    ASSERT_TRUE(rgn.IsEmpty());
+    const TRect client(0, 0, f->GetClientWidth(), f->GetClientHeight());
+    ScrollWindowEx(form, 0, 40, &client, &client, nullptr, nullptr, 0);
+    cover->SetVisible(false);
+    GetUpdateRgn(form, rgn);
+    // Where the skipped pixels went, and the strip they left (no one painted it either).
+    TRegion expected(TRect(0, 40, 50, 60));
+    expected.Union(spot);
+    EXPECT_TRUE(rgn == expected);
 }
 
 // Every text of a paint message goes through one painter; a canvas outside painting opens one
